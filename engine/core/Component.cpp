@@ -1,0 +1,30 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+Component::~Component() {
+  if (object_) object_->GetEngine().Sequences().StopOwner(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && object_ && object_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (object_) object_->GetEngine().NotifyAttached(this);
+}
+
+void Component::StartSequence(Sequence sequence) {
+  Engine& e = GetEngine();
+  e.Sequences().Start(this, std::move(sequence), e.Time(), e.FrameCount());
+}
+
+void Component::StopAllSequences() {
+  GetEngine().Sequences().StopOwner(this);
+}
+
+}  // namespace eng

@@ -1,0 +1,290 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Pool.h"
+
+namespace eng {
+
+Engine::Engine(uint64_t seed, bool seeded) : pool_(std::make_unique<ObjectPool>(*this)) {
+  if (seeded) random_.Seed(seed);
+}
+
+Engine::~Engine() {
+  // Tear down in a defined order: hooks may still look at the engine while objects go.
+  modules_.clear();
+  tweens_.KillAll();
+  for (GameObject* root : Roots()) DestroyRecursive(root);
+  FreeGraveyard();
+  owned_.clear();
+}
+
+// --- Objects -------------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  raw->slot_ = table_.Insert(raw);
+  if (owned_.size() <= raw->slot_) owned_.resize(raw->slot_ + 1);
+  owned_[raw->slot_] = std::move(obj);
+  creationOrder_.push_back(raw);
+  if (parent) raw->SetParent(parent, false);
+  return raw;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+  if (obj) obj->Root()->persistent_ = true;
+}
+
+std::vector<GameObject*> Engine::Roots() const {
+  std::vector<GameObject*> roots;
+  for (GameObject* o : creationOrder_)
+    if (o && !o->destroyed_ && !o->parent_) roots.push_back(o);
+  return roots;
+}
+
+GameObject* Engine::FindObject(std::string_view name) const {
+  for (GameObject* o : creationOrder_)
+    if (o && !o->destroyed_ && o->Name() == name) return o;
+  return nullptr;
+}
+
+void Engine::Destroy(GameObject* obj) {
+  if (!obj || obj->destroyed_) return;
+  if (obj->parent_) {
+    auto& siblings = obj->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
+    obj->parent_ = nullptr;
+  }
+  DestroyRecursive(obj);
+}
+
+void Engine::DestroyRecursive(GameObject* obj) {
+  for (GameObject* child : std::vector<GameObject*>(obj->children_)) {
+    child->parent_ = nullptr;
+    DestroyRecursive(child);
+  }
+  obj->children_.clear();
+  // Hooks first (OnDisable), then the object stops existing for everybody.
+  for (auto& c : obj->components_) {
+    Component* comp = c.get();
+    if (comp->enabledNotified_) {
+      comp->enabledNotified_ = false;
+      comp->OnDisable();
+    }
+    scheduler_.StopOwner(comp);
+  }
+  obj->destroyed_ = true;
+  tweens_.Kill(obj);
+  for (auto* m : modules_) m->OnObjectDestroyed(obj);
+  for (auto& c : obj->components_) {
+    Component* comp = c.get();
+    std::replace(components_.begin(), components_.end(), comp, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), comp, static_cast<Component*>(nullptr));
+    std::replace(pendingAwake_.begin(), pendingAwake_.end(), comp, static_cast<Component*>(nullptr));
+  }
+  std::replace(creationOrder_.begin(), creationOrder_.end(), obj, static_cast<GameObject*>(nullptr));
+  uint32_t slot = obj->slot_;
+  graveyard_.push_back(std::move(owned_[slot]));
+  table_.Release(slot);
+}
+
+void Engine::FreeGraveyard() {
+  // Freeing may not run hooks that destroy more objects, but be safe about it.
+  while (!graveyard_.empty()) {
+    auto dead = std::move(graveyard_);
+    graveyard_.clear();
+    dead.clear();
+  }
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  creationOrder_.erase(std::remove(creationOrder_.begin(), creationOrder_.end(), nullptr),
+                       creationOrder_.end());
+}
+
+// --- Components ----------------------------------------------------------------------------------
+
+void Engine::Register(Component* c) {
+  components_.push_back(c);
+  pendingStart_.push_back(c);
+  if (batchDepth_ > 0)
+    pendingAwake_.push_back(c);
+  else
+    NotifyAttached(c);
+}
+
+void Engine::NotifyAttached(Component* c) {
+  GameObject* obj = c->object_;
+  if (!obj || obj->destroyed_) return;
+  bool active = obj->ActiveInHierarchy();
+  if (!c->awoken_) {
+    if (batchDepth_ > 0 || !active) return;  // Awake comes with the batch end or the first activation
+    c->awoken_ = true;
+    c->Awake();
+    if (obj->destroyed_) return;
+    active = obj->ActiveInHierarchy();
+  }
+  bool should = c->enabled_ && active;
+  if (should && !c->enabledNotified_) {
+    c->enabledNotified_ = true;
+    c->OnEnable();
+  } else if (!should && c->enabledNotified_) {
+    c->enabledNotified_ = false;
+    c->OnDisable();
+  }
+}
+
+void Engine::EndBatch() {
+  if (--batchDepth_ > 0) return;
+  // Awakes may create more objects (outside any batch): take the list first.
+  auto pending = std::move(pendingAwake_);
+  pendingAwake_.clear();
+  for (Component* c : pending)
+    if (c) NotifyAttached(c);
+}
+
+void Engine::RunStarts() {
+  // Starts may add components; those start in this same pass when they can.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_) continue;
+    if (!c->awoken_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    pendingStart_[i] = nullptr;
+    c->Start();
+  }
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](Component* c) { return !c || c->started_; }),
+                      pendingStart_.end());
+}
+
+// --- Templates -----------------------------------------------------------------------------------
+
+void Engine::RegisterTemplate(const std::string& name, TemplateFactory factory) {
+  templates_[name] = std::move(factory);
+}
+
+GameObject* Engine::Instantiate(const std::string& name, Vec3 position, Quat rotation, GameObject* parent) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) {
+    log_.Error("no template named \"" + name + "\"");
+    return nullptr;
+  }
+  BeginBatch();
+  GameObject* obj = it->second(*this);
+  if (obj) {
+    if (parent) obj->SetParent(parent, false);
+    obj->SetPosition(position);
+    obj->SetRotation(rotation);
+  }
+  EndBatch();
+  return obj;
+}
+
+// --- Scenes --------------------------------------------------------------------------------------
+
+void Engine::UnloadScene() {
+  for (GameObject* root : Roots())
+    if (!root->persistent_) Destroy(root);
+}
+
+bool Engine::LoadScene(int buildIndex, std::string* error) {
+  std::string message;
+  if (!sceneFactory_ || buildIndex < 0 || buildIndex >= sceneFactory_->SceneCount()) {
+    message = "there is no scene with build index " + std::to_string(buildIndex);
+  } else if (!sceneFactory_->Prepare(buildIndex, &message)) {
+    // message filled by the factory
+  } else {
+    UnloadScene();
+    activeScene_ = buildIndex;
+    BeginBatch();
+    sceneFactory_->Build(*this, buildIndex);
+    EndBatch();
+    if (onSceneActivated) onSceneActivated(buildIndex);
+    return true;
+  }
+  log_.Error(message);
+  if (error) *error = message;
+  return false;
+}
+
+std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(int buildIndex) {
+  auto load = std::make_shared<AsyncSceneLoad>();
+  load->buildIndex = buildIndex;
+  std::string message;
+  if (!sceneFactory_ || buildIndex < 0 || buildIndex >= sceneFactory_->SceneCount()) {
+    message = "there is no scene with build index " + std::to_string(buildIndex);
+  } else if (sceneFactory_->Prepare(buildIndex, &message)) {
+    load->progress = 0.9f;
+    pendingLoad_ = load;
+    return load;
+  }
+  log_.Error(message);
+  load->failed = true;
+  load->isDone = true;
+  load->error = message;
+  return load;
+}
+
+bool Engine::ReloadActiveScene() {
+  return activeScene_ >= 0 && LoadScene(activeScene_);
+}
+
+void Engine::ActivatePending() {
+  if (!pendingLoad_ || !pendingLoad_->allowSceneActivation) return;
+  auto load = std::move(pendingLoad_);
+  pendingLoad_.reset();
+  UnloadScene();
+  activeScene_ = load->buildIndex;
+  BeginBatch();
+  sceneFactory_->Build(*this, load->buildIndex);
+  EndBatch();
+  load->progress = 1;
+  load->isDone = true;
+  if (onSceneActivated) onSceneActivated(load->buildIndex);
+}
+
+// --- Frame ---------------------------------------------------------------------------------------
+
+void Engine::RemoveModule(EngineModule* module) {
+  modules_.erase(std::remove(modules_.begin(), modules_.end(), module), modules_.end());
+}
+
+void Engine::Frame(float dt) {
+  ++frame_;
+  deltaTime_ = dt;
+  time_ += dt;
+
+  ActivatePending();
+  RunStarts();
+
+  fixedAccumulator_ += dt;
+  while (fixedAccumulator_ + 1e-7 >= kFixedStep) {
+    fixedAccumulator_ -= kFixedStep;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    }
+    for (auto* m : modules_) m->AfterFixedStep();
+  }
+
+  script_.Feed(input_, time_);
+  for (auto* m : modules_) m->HandleInput(input_);
+
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+  }
+
+  scheduler_.RunDue(time_, frame_);
+  pool_->Tick(time_);
+
+  tweens_.Update(dt);
+  for (auto* m : modules_) m->Animate(dt);
+  for (auto* m : modules_) m->Render();
+
+  scheduler_.RunEndOfFrame(time_, frame_);
+  FreeGraveyard();
+  input_.BeginFrame();
+}
+
+}  // namespace eng

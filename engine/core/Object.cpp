@@ -1,0 +1,148 @@
+#include "engine/core/Object.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+uint32_t ObjectTable::Insert(GameObject* obj) {
+  ++live_;
+  if (!free_.empty()) {
+    uint32_t i = free_.back();
+    free_.pop_back();
+    slots_[i].object = obj;
+    return i;
+  }
+  slots_.push_back(Slot{obj, 1});
+  return static_cast<uint32_t>(slots_.size() - 1);
+}
+
+void ObjectTable::Release(uint32_t index) {
+  slots_[index].object = nullptr;
+  ++slots_[index].generation;
+  free_.push_back(index);
+  --live_;
+}
+
+ObjectRef::ObjectRef(GameObject* obj) {
+  if (!obj) return;
+  table_ = &obj->GetEngine().Objects();
+  index_ = obj->SlotIndex();
+  generation_ = table_->Generation(index_);
+}
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+  // Components go first, while the object is still whole.
+  components_.clear();
+}
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_ || o->destroyed_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroyed_) return;
+  bool was = ActiveInHierarchy();
+  activeSelf_ = active;
+  PropagateActive(was);
+}
+
+void GameObject::PropagateActive(bool wasActive) {
+  bool now = ActiveInHierarchy();
+  if (now == wasActive) return;
+  for (auto& c : components_) engine_.NotifyAttached(c.get());
+  for (GameObject* child : children_) {
+    if (!child->activeSelf_) continue;  // its own state hides it either way
+    child->PropagateActive(wasActive);
+  }
+}
+
+Vec3 GameObject::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat GameObject::Rotation() const {
+  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void GameObject::SetRotation(Quat world) {
+  localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+}
+
+Vec3 GameObject::LossyScale() const {
+  Vec3 s = localScale_;
+  for (const GameObject* p = parent_; p; p = p->parent_) {
+    s.x *= p->localScale_.x;
+    s.y *= p->localScale_.y;
+    s.z *= p->localScale_.z;
+  }
+  return s;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+  Vec3 s = localScale_;
+  Vec3 p = localRotation_.Rotate({local.x * s.x, local.y * s.y, local.z * s.z}) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vec3 q = localRotation_.Inverse().Rotate(p - localPosition_);
+  auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {div(q.x, localScale_.x), div(q.y, localScale_.y), div(q.z, localScale_.z)};
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  bool wasActive = ActiveInHierarchy();
+  Vec3 wp = Position();
+  Quat wr = Rotation();
+  Vec3 ws = LossyScale();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  PropagateActive(wasActive);
+}
+
+GameObject* GameObject::Root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  for (GameObject* c : children_) {
+    if (c->name_ == name) return c;
+    if (GameObject* f = c->Find(name)) return f;
+  }
+  return nullptr;
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  components_.push_back(std::move(c));
+  engine_.Register(raw);
+}
+
+}  // namespace eng

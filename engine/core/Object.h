@@ -1,0 +1,205 @@
+// Scene objects: a name, tag, layer, active flag, a transform (local position, rotation, scale,
+// parent and children, world getters and setters) and components. Objects are owned by the
+// Engine; everybody else holds a raw pointer for the current call only, or an ObjectRef / Ref<T>
+// that reads as null once the object is destroyed or returned to the pool.
+//
+// Index: ObjectTable (slots + generations) - GameObject - ObjectRef / Ref<T>.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace eng {
+
+class Engine;
+class Component;
+class GameObject;
+
+/// Slot table of live objects. A slot's generation changes whenever its object is destroyed or
+/// recycled by the pool, which is what makes stale references read as null.
+class ObjectTable {
+ public:
+  uint32_t Insert(GameObject* obj);  // returns the slot index
+  void Release(uint32_t index);      // frees the slot (the object is gone)
+  void Bump(uint32_t index) { ++slots_[index].generation; }
+  uint32_t Generation(uint32_t index) const { return slots_[index].generation; }
+  GameObject* Get(uint32_t index, uint32_t generation) const {
+    if (index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[index];
+    return s.generation == generation ? s.object : nullptr;
+  }
+  size_t LiveCount() const { return live_; }
+
+ private:
+  struct Slot {
+    GameObject* object = nullptr;
+    uint32_t generation = 1;
+  };
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  size_t live_ = 0;
+};
+
+/// A generation-checked reference to an object: Get() is null once the object is destroyed or
+/// went back to the pool. Cheap to copy. The table outlives every object (it belongs to the Engine).
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(GameObject* obj);  // NOLINT: implicit from a live object is the point
+  GameObject* Get() const { return table_ ? table_->Get(index_, generation_) : nullptr; }
+  GameObject* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const ObjectRef& o) const {
+    return table_ == o.table_ && index_ == o.index_ && generation_ == o.generation_;
+  }
+
+ private:
+  const ObjectTable* table_ = nullptr;
+  uint32_t index_ = 0;
+  uint32_t generation_ = 0;
+};
+
+/// A generation-checked reference to a component (components live as long as their object).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* c);  // NOLINT
+  T* Get() const { return object_.Get() ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  ObjectRef object_;
+  T* ptr_ = nullptr;
+};
+
+class GameObject {
+ public:
+  GameObject(Engine& engine, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  Engine& GetEngine() const { return engine_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  /// Physics layer 0..31.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  // --- Active state -------------------------------------------------------------------------
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  /// Shows or hides the object; components get OnEnable/OnDisable as the hierarchy state changes.
+  void SetActive(bool active);
+  bool IsDestroyed() const { return destroyed_; }
+
+  // --- Transform (positions in world units, angles in degrees) -------------------------------
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
+  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 world);
+  Quat Rotation() const;
+  void SetRotation(Quat world);
+  Vec3 EulerAngles() const { return Rotation().ToEuler(); }
+  void SetEulerAngles(Vec3 world) { SetRotation(Quat::Euler(world)); }
+  /// Product of the local scales up the chain (no shear).
+  Vec3 LossyScale() const;
+  /// The object's local +x / +y / +z axes in world space.
+  Vec3 Right() const { return Rotation().Rotate({1, 0, 0}); }
+  Vec3 Up() const { return Rotation().Rotate({0, 1, 0}); }
+  Vec3 Forward() const { return Rotation().Rotate({0, 0, 1}); }
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  GameObject* Parent() const { return parent_; }
+  /// Re-parents; with worldPositionStays the world placement is kept (as engines do by default).
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  GameObject* Child(int i) const { return children_[static_cast<size_t>(i)]; }
+  const std::vector<GameObject*>& Children() const { return children_; }
+  GameObject* Root();
+  /// First descendant (depth first) with this name, or null.
+  GameObject* Find(std::string_view name);
+
+  // --- Components ----------------------------------------------------------------------------
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren() const;  // includes this object
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // --- Engine bookkeeping --------------------------------------------------------------------
+  uint32_t SlotIndex() const { return slot_; }
+  bool Persistent() const { return persistent_; }
+  void SetPersistent(bool p) { persistent_ = p; }  // survives scene changes (roots only)
+
+ private:
+  friend class Engine;
+  friend class ObjectPool;
+  void AttachComponent(std::unique_ptr<Component> c);
+  void PropagateActive(bool wasActive);
+
+  Engine& engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  bool persistent_ = false;
+  uint32_t slot_ = 0;
+
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = owned.get();
+  AttachComponent(std::move(owned));
+  return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+  if (auto* t = GetComponent<T>()) return t;
+  for (GameObject* child : children_)
+    if (auto* t = child->GetComponentInChildren<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+Ref<T>::Ref(T* c) : object_(c ? c->gameObject() : nullptr), ptr_(c) {}
+
+}  // namespace eng
