@@ -1,0 +1,76 @@
+#include "engine/core/Animator.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+void Animator::Play(const std::string& name) {
+  auto it = states_.find(name);
+  if (it == states_.end()) return;
+  current_ = name;
+  time_ = 0;
+  ++plays_[name];
+  AnimClip& clip = it->second;
+  if (clip.apply) clip.apply(*gameObject(), 0);
+  // Events placed at the very start fire on play.
+  for (auto& e : clip.events)
+    if (e.time <= 0 && e.fire) e.fire();
+}
+
+bool Animator::Finished() const {
+  auto it = states_.find(current_);
+  return it == states_.end() || (!it->second.loop && time_ >= it->second.length);
+}
+
+int Animator::PlayCount(const std::string& name) const {
+  auto it = plays_.find(name);
+  return it == plays_.end() ? 0 : it->second;
+}
+
+void Animator::OnEnable() {
+  if (!defaultState.empty()) Play(defaultState);
+}
+
+void Animator::Update() {
+  Step(GetEngine().DeltaTime() * speed);
+}
+
+void Animator::Step(float dt) {
+  if (dt <= 0) return;
+  auto it = states_.find(current_);
+  if (it == states_.end()) return;
+  AnimClip& clip = it->second;
+  if (!clip.loop && time_ >= clip.length) return;
+  float from = time_;
+  float to = time_ + dt;
+  std::string playing = current_;
+  auto fireBetween = [&](float a, float b) {
+    for (auto& e : clip.events) {
+      if (e.time > a && e.time <= b && e.fire) {
+        e.fire();
+        if (current_ != playing || !gameObject()) return false;  // an event switched the state
+      }
+    }
+    return true;
+  };
+  if (clip.loop && clip.length > 0) {
+    while (to >= clip.length) {
+      if (!fireBetween(from, clip.length)) return;
+      to -= clip.length;
+      from = 0;
+      for (auto& e : clip.events)
+        if (e.time <= 0 && e.fire) e.fire();
+    }
+    time_ = to;
+    if (!fireBetween(from, to)) return;
+  } else {
+    to = std::min(to, clip.length);
+    time_ = to;
+    if (!fireBetween(from, to)) return;
+  }
+  if (clip.apply) clip.apply(*gameObject(), time_);
+}
+
+}  // namespace eng
