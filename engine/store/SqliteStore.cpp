@@ -1,3 +1,7 @@
+// Index
+//   helpers        error classification, value decoding, read-only loading, setting a file aside
+//   opening        SqliteStoreOpener: folder, checks before any write, WAL, schema, fallbacks
+//   the store      GetInt / HasKey / SetInt, the one-transaction write, failure reporting
 #include "engine/store/SqliteStore.h"
 
 #include <sqlite3.h>
@@ -212,6 +216,8 @@ std::optional<fs::path> SetAside(const fs::path& file, std::string* reason) {
 
 }  // namespace
 
+// ---- opening ----------------------------------------------------------------------------------
+
 // Runs the steps of SqliteStore::Open; a friend so the store's members stay private.
 class SqliteStoreOpener {
  public:
@@ -326,6 +332,8 @@ class SqliteStoreOpener {
   SqliteStore& store_;
   const SqliteStoreOptions& options_;
 };
+
+// ---- the store ----------------------------------------------------------------------------------
 
 std::unique_ptr<Store> SqliteStore::Open(const fs::path& file, Log& log, const SqliteStoreOptions& options) {
   std::unique_ptr<SqliteStore> store(new SqliteStore(file, log));
