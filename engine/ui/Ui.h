@@ -1,0 +1,141 @@
+// The interface toolkit: a screen-space canvas of anchored rectangles drawn above the board.
+// Coordinates are reference-canvas pixels (1080 x 1920, origin top-left, y down); the canvas is
+// scaled uniformly to the window. Elements are ordinary objects with a RectTransform; children
+// draw over their parents and later siblings over earlier ones.
+//
+// Index: Rect - RectTransform - UiImage - UiLabel - CanvasGroup - UiButton - UiInputField - Canvas -
+// UiSystem (layout, hit testing, pointer and text events).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Vec.h"
+
+namespace eng {
+
+struct Sprite;
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  Vec2 Center() const { return {x + w / 2, y + h / 2}; }
+};
+
+inline constexpr float kCanvasWidth = 1080;
+inline constexpr float kCanvasHeight = 1920;
+
+/// Placement relative to the parent's rectangle: anchors (0..1, from the top-left) pick a point
+/// or a stretch of the parent; the pivot (0..1) is the point of this rectangle that sits at
+/// anchoredPosition from the anchor; sizeDelta is the size (added to the stretch when stretched).
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{};
+  Vec2 sizeDelta{100, 100};
+  /// Uniform scale of the element and its children around its pivot (press feedback, pops).
+  float scale = 1;
+
+  /// The rectangle in canvas pixels, after the parents' layout and scales.
+  Rect CanvasRect() const;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+/// A picture; with fillAmount < 1 only the left part is drawn (a bar).
+class UiImage : public Component {
+ public:
+  const Sprite* sprite = nullptr;
+  Color color{};
+  float fillAmount = 1;
+  bool raycastTarget = true;
+  bool preserveAspect = false;
+};
+
+class UiLabel : public Component {
+ public:
+  std::string text;
+  float fontSize = 48;  // canvas pixels
+  Color color{};
+  TextAlign align = TextAlign::Center;
+  bool outline = true;  // a soft dark outline keeps white text readable on any art
+  Color outlineColor{0.1f, 0.12f, 0.2f, 0.9f};
+  bool raycastTarget = false;
+};
+
+/// Opacity for a whole branch; a group with blocksRaycasts false lets taps through.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+/// Calls onClick when clicked (pressed and released over it) while interactable.
+class UiButton : public Component {
+ public:
+  std::function<void()> onClick;
+  bool interactable = true;
+  void OnPointerClick() override;
+};
+
+/// A one-line text field: a tap focuses it, typing goes in through the platform's text input,
+/// Backspace deletes, Enter (or a tap elsewhere) ends editing. Shows a blinking caret.
+class UiInputField : public Component {
+ public:
+  std::string text;
+  std::string placeholder;
+  size_t characterLimit = 24;
+  bool focused = false;
+  std::function<void(const std::string&)> onEndEdit;
+  UiLabel* label = nullptr;  // where the text is shown
+  void OnPointerClick() override;
+};
+
+/// Root of an interface tree. Canvases draw in sortingOrder.
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
+};
+
+class UiSystem : public EngineModule {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+
+  /// Window size in pixels (the canvas is scaled to fit it).
+  void SetWindowSize(int width, int height);
+  float CanvasScale() const;
+  Vec2 WindowToCanvas(Vec2 windowPx) const;
+  Vec2 CanvasToWindow(Vec2 canvasPx) const;
+  /// The canvas area that is visible in the window (wider or taller than 1080 x 1920 on other
+  /// aspects); stretched anchors fill it.
+  Rect VisibleCanvas() const;
+
+  /// True when a raycast target of an active canvas lies under the window point.
+  bool IsPointerOverUi(Vec2 windowPx) const;
+  /// The topmost element under the window point that receives pointer events, or null.
+  GameObject* HitTest(Vec2 windowPx) const;
+
+  /// Text typed on the keyboard (the SDL platform forwards text input events here).
+  void TextInput(const std::string& utf8);
+  UiInputField* Focused() const;
+
+  void HandleInput(Input& input) override;
+  void OnObjectDestroyed(GameObject* obj) override;
+
+  static UiSystem* Of(Engine& engine) { return engine.FindModule<UiSystem>(); }
+
+ private:
+  Engine& engine_;
+  int windowWidth_ = 540, windowHeight_ = 960;
+  ObjectRef pressed_;
+  Ref<UiInputField> focused_;
+};
+
+}  // namespace eng

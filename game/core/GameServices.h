@@ -1,0 +1,39 @@
+// What the game's components need from the platform beyond the engine itself: the stored
+// settings, sprites, audio, haptics and the analytics sink. The app (or a test) makes one per run
+// and plugs it into the engine; components reach it with GameServices::Of(engine).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+class Store;
+class SpriteLibrary;
+class AudioDevice;
+class Haptics;
+class AnalyticsSink;
+struct Sprite;
+}  // namespace eng
+
+namespace game {
+
+class GameServices : public eng::EngineModule {
+ public:
+  eng::Store* store = nullptr;
+  eng::SpriteLibrary* sprites = nullptr;  // may be null in logic-only tests
+  eng::AudioDevice* audio = nullptr;
+  eng::Haptics* haptics = nullptr;
+  eng::AnalyticsSink* analytics = nullptr;
+
+  /// Counters for the run report.
+  int bounces = 0;
+
+  /// The sprite of that name, or null (headless tests may run without pictures).
+  const eng::Sprite* Sprite(const std::string& name) const;
+
+  static GameServices& Of(eng::Engine& engine);
+  static GameServices* Find(eng::Engine& engine) { return engine.FindModule<GameServices>(); }
+};
+
+}  // namespace game

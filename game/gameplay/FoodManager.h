@@ -1,0 +1,47 @@
+// One food on the belt: rides the belt's path in fixed steps and flies into a snake when sent.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/gameplay/Types.h"
+
+namespace eng {
+class SpriteRenderer;
+struct Sprite;
+}  // namespace eng
+
+namespace game {
+
+class GameManager;
+class LevelManager;
+
+class FoodManager : public eng::Component {
+ public:
+  // Template.
+  float speedMove = 8;  // world units per second
+  eng::SpriteRenderer* imgIcon = nullptr;
+  std::vector<const eng::Sprite*> sprites;  // by colour value 0..9
+
+  // At spawn.
+  GameManager* gameManager = nullptr;
+  LevelManager* levelManager = nullptr;
+  SnakeColor foodColor = SnakeColor::Red;
+  const std::vector<eng::Vec3>* posFl = nullptr;  // the board's path, shared
+  int indexPos = 0;
+  bool doneMove = false;
+  bool moveSnake = false;
+
+  void LoadDataColor(SnakeColor color, int ly);
+  void MoveToSnake(eng::Vec3 position);
+  void LoadPosFl(const std::vector<eng::Vec3>* path);
+  /// One fixed step along the belt (called by the board for each riding food, front first).
+  void StepOnBelt(float fixedDt);
+};
+
+/// A planned food: the food plan's entries carry only a colour.
+struct PlannedFood {
+  SnakeColor foodColor = SnakeColor::Red;
+};
+
+}  // namespace game

@@ -1,0 +1,128 @@
+// The game-wide singleton of the boot scene: stored progress, the level sequence and its loop,
+// scene loading behind the transition overlay, the tap dispatch to snakes, the coin wallet, the
+// board effects, the level-1 tutorial hand, and the tuning values the snake code reads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Animator.h"
+#include "engine/core/Component.h"
+#include "game/gameplay/Types.h"
+
+namespace eng {
+struct Sprite;
+}
+
+namespace game {
+
+class LevelManager;
+class DataLevel;
+
+/// Skin records: sprite sets filled in by the content.
+struct SpriteSkin {
+  std::vector<const eng::Sprite*> sprSkin;
+};
+struct SkinHead {
+  std::vector<SpriteSkin> listSkin;  // one per skin set; sprSkin: one head per colour index
+};
+struct ColorSkin {
+  std::vector<SpriteSkin> colorSkin;  // one per colour index; sprSkin: first, middle, tail piece
+};
+struct SkinBody {
+  std::vector<ColorSkin> listSkin;  // one per skin set
+};
+
+class GameManager : public eng::Component {
+ public:
+  static inline GameManager* instance = nullptr;
+
+  // --- Set in the boot scene -------------------------------------------------------------------
+  LevelManager* levelManager = nullptr;
+  int sumLevel = 1;
+  int levelStartLoop = 1;
+  eng::Animator* animTransition = nullptr;
+  std::string effDown = "EffDown";
+  std::string effCoin = "EffCoin";
+  std::string effSnakeHit = "EffSnakeHit";
+  std::string eff_StoneBreak_Ins = "EffStoneBreak";
+  std::string objTutIns = "TutHand";
+  eng::Animator* objHandVideo = nullptr;
+  eng::GameObject* objFps = nullptr;
+  eng::GameObject* objDebug = nullptr;
+  std::vector<SnakeColor> listAllColor;
+  bool exportLevel = false;
+  float r_SphereCast = 0.3f;
+  float dis_SphereCast = 100;
+  uint32_t layer_SphereCast = 0;
+
+  // Tuning read by the snake code.
+  float speedSnakeMove = 12, speedSnakeRotate = 10;
+  float speedSnakeMoveExport = 6, speedSnakeRotateExport = 5;
+  float speedSnakeDayChuyen = 1.5f;
+  float timeBodyFl = 0.05f;
+  float speedMovePark = 14;
+  float timeSnakeMove = 1.2f;
+  eng::Vec3 angle_SnakeMoveDone{0, 0, -90};
+  float x_BodyStart_4 = -0.5f, delta_X_Body_4 = -0.5f;
+  float x_BodyStart_6 = -0.45f, delta_X_Body_6 = -0.45f;
+  float x_BodyStart_10 = -0.4f, delta_X_Body_10 = -0.4f;
+  std::string bodySnakeIns = "BodySnake";
+  SkinHead skinHead_4, skinHead_6, skinHead_10;
+  SkinBody skinBody_4, skinBody_6, skinBody_10;
+  const eng::Sprite* headQuestion_4 = nullptr;
+  const eng::Sprite* headQuestion_6 = nullptr;
+  const eng::Sprite* headQuestion_10 = nullptr;
+  SpriteSkin bodyQuestion_4, bodyQuestion_6, bodyQuestion_10;
+
+  // --- Run-time state -------------------------------------------------------------------------
+  int levelNow = 1;
+  int levelLoad = 1;
+  int valueCoin = 0;
+  int indexSkin = 0;
+  DataLevel* dataLevel = nullptr;
+  bool startGame = false;
+  bool lockAllSnake = false;
+  bool onMoveBangChuyen = false;
+  float speedPauseGame = 1;
+  eng::ObjectRef objTut;
+  int indexSlotUnlock = 0;
+  bool loadScene = false;
+  float timeDelayTransition = 0;
+  bool onCheat = false;
+
+  // --- Operations -----------------------------------------------------------------------------
+  void LoadLevel(float timeLoading);
+  void StartGame();
+  void PauseLevel();
+  void ContinueLevel();
+  void SaveLevel();
+  void Change_Value_Coin(int value);
+  static std::string Convert_Coin(int coin);
+  bool IsOverUI() const;
+  void ShowEffCoin(eng::Vec3 position);
+  void Play_Eff_SnakeHit(eng::Vec3 position);
+  void Play_Eff_StoneBreak(eng::Vec3 position);
+  void Show_Tut();
+  void Show_Transition(bool onLoadScene, float timeDelay);
+  void DelayHiddenTrasition();
+  void On_Off_HandVideo();
+  void _Reset();
+  const eng::Sprite* Get_Spr_Skin(bool head, int indexColor, int indexBody, int indexType) const;
+  const eng::Sprite* Get_Spr_Question(bool head, int indexBody, int indexType) const;
+
+  /// The build index of the scene for a level number, with the loop over the tail of the levels.
+  /// A level number below 1 counts as level 1 (never the boot scene).
+  static int LevelToScene(int levelNow, int sumLevel, int levelStartLoop);
+
+  eng::Sequence Delay_LoadLevel(float timeLoading);
+  eng::Sequence Delay_Transition();
+
+  // --- Hooks ----------------------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  ~GameManager() override;
+};
+
+}  // namespace game

@@ -1,0 +1,113 @@
+// The board singleton: camera fit, walls, parking slots, the food belt and the feeding dispatch,
+// the win and loss decisions, and the board side of the boosters.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/gameplay/Types.h"
+
+namespace eng {
+class Animator;
+class Camera;
+class TextRenderer;
+}  // namespace eng
+
+namespace game {
+
+class DataLevel;
+class FoodManager;
+class GameManager;
+class ParkManager;
+class RefreshDataLoadlevel;
+class SnakeManager;
+class WallController;
+
+class LevelManager : public eng::Component {
+ public:
+  static inline LevelManager* instance = nullptr;
+
+  // --- Set in the boot scene -------------------------------------------------------------------
+  RefreshDataLoadlevel* refresData = nullptr;
+  GameManager* gameManager = nullptr;
+  bool levelEatFood = true;
+  eng::Camera* mainCam = nullptr;
+  eng::Color backGroundColor{};
+  float minSizeCam = 10, maxSizeCam = 12.5f;
+  WallController* wallTop = nullptr;
+  WallController* wallBottom = nullptr;
+  eng::GameObject* wallLeft = nullptr;
+  eng::GameObject* wallRight = nullptr;
+  std::vector<ParkManager*> listPark;
+  eng::GameObject* tut_ParkVip = nullptr;
+  int maxFoodSort = 12;
+  // Food belt.
+  std::string prefabFood = "Food";
+  eng::GameObject* posInsFood = nullptr;
+  eng::Vec3 deltaDis{0.55f, 0, 0};
+  std::vector<eng::GameObject*> posFoodMove;
+  eng::TextRenderer* txtSumFood = nullptr;
+  eng::Animator* animBangChuyen = nullptr;
+  int foodStart = 0;
+  eng::ObjectRef parentFood;  // handed over by the level content
+
+  // --- Run time ---------------------------------------------------------------------------------
+  bool onDone = false;
+  std::vector<SnakeManager*> listSnake;
+  bool useVipPark = false;
+  int indexParkContinue = -1;
+  // Belt.
+  std::vector<FoodManager*> listFood;
+  std::vector<eng::Vec3> posMove;
+  int sumFood = 0;
+  bool onMoveBangChuyen_Food = false;
+  bool doneMoveFood = false;
+  int countFoodNew = 0;
+  eng::Vec3 posInsFoodNew{};
+  // Boosters.
+  std::vector<SnakeManager*> snakeSort;
+  bool on_UseBooster_Sort = false;
+  bool on_UseBooster_AutoPlay = false;
+
+  // --- Board and slots ---------------------------------------------------------------------------
+  void ChangeSizeCam(float minsize);
+  void LoadLevel(float deltaX);
+  int Get_IndexPark_Use() const;
+  void ParkUsed(int a);
+  void Unlock_Park_Normal(int index);
+  int Get_IndexPark_Unlock();
+  void Unlock_Park_Continue();
+  void CheckWin();
+  void OnWin();
+  void OnLose();
+  eng::Sequence Delay_Show_Win();
+  eng::Sequence Delay_Lose();
+
+  // --- Food belt --------------------------------------------------------------------------------
+  void LoadPosFoodMove(float deltaX);
+  void LoadDataFoodStart();
+  void OnOffFoodMove(bool move);
+  eng::Sequence Check_EatFood();
+  void EatFood();
+  void LoadDataFoodNew();
+
+  // --- Boosters (board side) ---------------------------------------------------------------------
+  void UseBooster_Sort();
+  void Get_Snake_BoosterSort();
+  void SortFoodColorSnake(bool canEat, int foodSort);
+  void UseBooster_VipSlot();
+  void UseBooster_AutoPlay();
+  void Pause_Booster_AutoPlay();
+  void Count_Slot_CanUse();
+
+  // --- Hooks --------------------------------------------------------------------------------------
+  void Awake() override;
+  void FixedUpdate() override;
+  ~LevelManager() override;
+
+  /// Convenience: the level content of the current level (through the game flow), or null.
+  DataLevel* Content() const;
+};
+
+}  // namespace game

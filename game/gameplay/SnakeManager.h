@@ -1,0 +1,116 @@
+// One snake, head to tail: assembly and skins, the tap test and obstacle check, the slide to a
+// wall and the trip to a slot (or the bounce-back), eating and departure.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/gameplay/Types.h"
+
+namespace eng {
+class Animator;
+class Collider;
+class SpriteRenderer;
+}  // namespace eng
+
+namespace game {
+
+class BodySnakeManager;
+class GameManager;
+class WallController;
+
+class SnakeManager : public eng::Component {
+ public:
+  // --- Set in the level / template ---------------------------------------------------------------
+  SnakeColor snakeColor = SnakeColor::Red;
+  SnakeType snakeType = SnakeType::Normal;
+  int sumFood = 4;
+  eng::Collider* boxBody = nullptr;
+  eng::GameObject* objArrow = nullptr;
+  eng::GameObject* objQuestion = nullptr;
+  uint32_t snakeLayer = 0;
+  eng::GameObject* posRaycast1 = nullptr;
+  eng::GameObject* posRaycast2 = nullptr;
+  eng::SpriteRenderer* head2D = nullptr;
+  eng::Animator* animHead = nullptr;
+  eng::Animator* animLuoi = nullptr;
+  eng::GameObject* parentBody = nullptr;
+  int bodyStart = 1;
+  eng::GameObject* headPart = nullptr;
+  eng::GameObject* posStart = nullptr;
+  eng::Vec3 posOutGara{};
+  /// The level file's id of this snake (for tests, tools and the solution order).
+  int id = 0;
+
+  // --- Run time ------------------------------------------------------------------------------------
+  GameManager* gameManager = nullptr;
+  int countFood = 0;
+  int countFoodMove = 0;
+  bool onMove = false;
+  bool goPark = false;
+  bool onDone = false;
+  bool fullFood = false;
+  bool canClick = true;
+  bool doneMovePark = false;
+  int indexParkUse = -1;
+  int skinID = 0;
+  float x_BodyStart = 0, delta_X_Body = 0;
+  eng::GameObject* bodyPartsHolder = nullptr;
+  std::vector<BodySnakeManager*> listBody;
+  eng::Vec3 myDirection{};
+  float speedMove = 0, speedDayChuyen = 0, speedRotate = 0;
+  std::vector<eng::Vec3> listPosMove;
+  float timeColObstacle = 0;
+  eng::Vec3 posOld{}, angleOld{};
+  SnakeType typeOld = SnakeType::Normal;
+  bool colWallMove = false;
+  eng::Vec3 direcCol{};
+  bool onOutGara = false, doneOutGara = false;
+  bool exportData = false;
+  eng::GameObject* posLoopBangChuyen = nullptr;
+
+  // --- Assembly and skins (created / first frame) ----------------------------------------------------
+  void CreateSnake();
+  void LoadPosBody(bool done, SnakeType typeCheck);
+  void AddBodypart(int amount);
+  eng::Sequence AddBodypartCo(int amount);
+  void AddBodypartMain(int i);
+  void ChangeSkin();
+  int GetRandomSkinID() const;
+  eng::Sequence Delay_AnimLuoi();
+  std::vector<eng::Vec3> ExportPos() const;
+  std::vector<eng::Vec3> ExportAngle() const;
+
+  // --- Tap test and obstacle check ---------------------------------------------------------------------
+  void Check_Snake_Move();
+  bool Check_Obstacle();
+  void SnakeStartMove(bool colObstacle);
+  void SnakeCol(eng::Vec3 direc, float time);
+
+  // --- Travel to a slot --------------------------------------------------------------------------------
+  void MoveBot();
+  void OnOffMove(bool onOff);
+  void StartMove(WallController* wallCol);
+  void SnakeMoveReset(eng::Collider* other);
+
+  // --- Eating and departure ----------------------------------------------------------------------------
+  eng::Sequence Check_EatFood();
+  void EatFood();
+  int Get_FoodLoss() const { return sumFood - countFood; }
+  void SnakeFullFood();
+  void SnakeOutDone(int index);
+
+  // --- Hooks --------------------------------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(eng::Collider* other) override;
+  void OnTriggerExit(eng::Collider* other) override;
+  ~SnakeManager() override;
+
+ private:
+  void VipSlotMove();
+};
+
+}  // namespace game

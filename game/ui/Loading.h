@@ -1,0 +1,23 @@
+// The boot scene's loading bar: fills over timeLoading seconds, exactly full at the end.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace eng {
+class UiImage;
+}
+
+namespace game {
+
+class Loading : public eng::Component {
+ public:
+  float timeLoading = 3;
+  eng::UiImage* imgFill = nullptr;
+
+  void Start() override;
+  eng::Sequence Fill();
+  /// The fill fraction last set (readable without an image, for tests).
+  float fill = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,108 @@
+// The interface singleton: the heads-up display over the board (level label, coin counter with
+// its count-up, booster bar, Auto-play button, title messages, cheat button) and the manager that
+// creates each pop-up panel from its template on first use and shows it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace eng {
+class Animator;
+class CanvasGroup;
+class UiImage;
+class UiInputField;
+class UiLabel;
+struct Sprite;
+}  // namespace eng
+
+namespace game {
+
+class GameManager;
+class LevelManager;
+
+class UIManager : public eng::Component {
+ public:
+  static inline UIManager* instance = nullptr;
+
+  // --- Set in the boot scene -------------------------------------------------------------------
+  GameManager* gameManager = nullptr;
+  LevelManager* levelManager = nullptr;
+  eng::GameObject* parentPannel = nullptr;
+  std::vector<eng::GameObject*> objTitle;
+  eng::UiLabel* txtLevel = nullptr;
+  eng::CanvasGroup* canvasGroup = nullptr;
+  eng::GameObject* pannelCheat = nullptr;
+  eng::GameObject* pannelWin = nullptr;
+  eng::GameObject* pannelLose = nullptr;
+  eng::GameObject* pannelSetting = nullptr;
+  eng::GameObject* pannelBuyBooster = nullptr;
+  eng::GameObject* pannelUnlockSlot = nullptr;
+  eng::GameObject* pannelAutoPlay = nullptr;
+  eng::GameObject* parentBooster = nullptr;
+  eng::GameObject* titleAutoPlay = nullptr;
+  std::vector<eng::GameObject*> btnBooster;           // 0 Sort, 1 Shuffle, 2 VIP slot; each has a UiImage
+  std::array<const eng::Sprite*, 2> sprBtnBooster{};  // 0 usable face, 1 greyed face
+  std::array<int, 4> numberBooster{};
+  std::vector<eng::UiLabel*> txt_ValueBooster;
+  std::vector<eng::GameObject*> objNumber;
+  std::vector<eng::GameObject*> objAdd;
+  eng::GameObject* btn_AutoPlay = nullptr;  // children 0, 1, 2: its three faces
+  eng::UiLabel* txt_Value_Coin = nullptr;
+  eng::Animator* anim_LoseCoin = nullptr;
+  float timeBaseChangeTextCoin = 0.03f;
+  eng::UiInputField* txtPass = nullptr;
+  eng::UiInputField* txtCoin = nullptr;
+  eng::UiInputField* txtLevelCheat = nullptr;
+  eng::GameObject* btnCheat = nullptr;
+  /// World-space anchors at the left, right and bottom screen edges (the board places its walls
+  /// by them). RefreshScreenAnchors() puts them on the edges for the current camera.
+  eng::GameObject* posLeft = nullptr;
+  eng::GameObject* posRight = nullptr;
+  eng::GameObject* posBottom = nullptr;
+  /// Where the coin counter sits, for coins flying to it.
+  eng::GameObject* coinTarget = nullptr;
+
+  // --- Run time -------------------------------------------------------------------------------
+  bool on_Hidden_AutoPlay = false;
+  bool onUseVipSlot = false;
+  int coinOld = 0;
+  bool changeTextCoin = false;
+  float timeChangeTextCoin = 0;
+  int coutShowCheat = 0;
+
+  // --- Operations -----------------------------------------------------------------------------
+  void LoadLevel();
+  void Change_Value_Coin(int value, bool useEff, eng::Vec3 posIns);
+  void LoseCoin();
+  void LoadDataBooster();
+  void StateBooster(int index);
+  void OnOffBtnBooster(bool onUse);
+  void Hidden_AutoPlay();
+  void ShowWin();
+  void ShowLose();
+  void ShowUnlockSlot();
+  void ShowBuyBooster(int index);
+  void ShowSetting();
+  void ShowAutoPlay();
+  void ShowCheat();
+  void Replay(bool checkDone);
+  void Show_ObjTitle(int index);
+  void UseBooster(int index);
+  void OnOffUI();
+  void RefreshScreenAnchors();
+  /// Names of the panels shown right now (for the run report).
+  std::vector<std::string> ShownPanels() const;
+
+  void Awake() override;
+  void Update() override;
+  ~UIManager() override;
+
+ private:
+  eng::GameObject* OpenPanel(eng::GameObject*& field, const std::string& path, eng::GameObject* parent);
+  eng::Sequence Delay_Title(int index);
+};
+
+}  // namespace game
