@@ -1,0 +1,1 @@
+#include "game/gameplay/GaraManager.h"

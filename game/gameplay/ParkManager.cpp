@@ -1,0 +1,10 @@
+#include "game/gameplay/ParkManager.h"
+
+namespace game {
+
+void ParkManager::LoadData(bool) {}
+void ParkManager::UnlockPark() {}
+void ParkManager::Awake() {}
+void ParkManager::OnPointerClick() {}
+
+}  // namespace game
