@@ -1,5 +1,6 @@
 // Plays the music and sound effects, fires haptic pulses, and keeps the music, sound and
-// vibration switches in the stored settings (0 = on, 1 = off).
+// vibration switches in the stored settings (0 = on, 1 = off; any other stored value counts as
+// off). The switches mute the sources, so a muted effect is silent and muted music runs on silently.
 #pragma once
 
 #include "engine/audio/AudioSource.h"
@@ -38,6 +39,8 @@ class AudioManager : public eng::Component {
   void OnOffSound();
   void OnOffRung();
   void PlayMusic(bool home);
+  /// True while sourceMusic plays the home (or play) music.
+  bool IsPlayingMusic(bool home) const;
   void PlaySound_BtnClick();
   void PlaySound_Effect(const eng::AudioClip* clip);
   void PlaySound_Effect_Loop(const eng::AudioClip* clip);

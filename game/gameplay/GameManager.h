@@ -12,7 +12,8 @@
 
 namespace eng {
 struct Sprite;
-}
+class Store;
+}  // namespace eng
 
 namespace game {
 
@@ -123,6 +124,11 @@ class GameManager : public eng::Component {
   void Start() override;
   void Update() override;
   ~GameManager() override;
+
+ private:
+  /// The run's settings store, or null when no services are plugged in.
+  eng::Store* Store() const;
+  void SpawnEffect(const std::string& name, eng::Vec3 position, float backAfter);
 };
 
 }  // namespace game

@@ -27,6 +27,11 @@ class TrasitionManager : public eng::Component {
   void FitBackground();
 
   void Awake() override;
+  /// Fits again when the screen changed size.
+  void Update() override;
+
+ private:
+  int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 }  // namespace game

@@ -18,6 +18,9 @@ class Loading : public eng::Component {
   eng::Sequence Fill();
   /// The fill fraction last set (readable without an image, for tests).
   float fill = 0;
+
+ private:
+  void SetFill(float fraction);
 };
 
 }  // namespace game
