@@ -77,6 +77,7 @@ class CanvasGroup : public Component {
 };
 
 /// Calls onClick when clicked (pressed and released over it) while interactable.
+/// Buttons with richer feedback derive from it (the UI system routes pointer events to it).
 class UiButton : public Component {
  public:
   std::function<void()> onClick;

@@ -1,0 +1,180 @@
+#include "content/BootConfig.h"
+
+#include <set>
+
+#include "content/JsonReader.h"
+
+namespace content {
+
+std::pair<float, float> BootConfig::BodySpacing(int size) const {
+  if (size == 10) return {x_BodyStart_10, delta_X_Body_10};
+  if (size == 6) return {x_BodyStart_6, delta_X_Body_6};
+  if (size == 4) return {x_BodyStart_4, delta_X_Body_4};
+  return {0, 0};
+}
+
+namespace {
+
+uint32_t ReadMask(JsonReader& r, const nlohmann::json& obj, const std::string& key,
+                  const std::string& where) {
+  uint32_t mask = 0;
+  const auto* list = r.Array(obj, key, where);
+  if (!list) return 0;
+  for (const auto& v : *list) {
+    if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) {
+      r.Problem(where, "\"" + key + "\": " + v.dump() + " is not a layer 0..31");
+      continue;
+    }
+    mask |= 1u << v.get<int>();
+  }
+  return mask;
+}
+
+std::optional<eng::Color> ParseColor(const std::string& s) {
+  if (s.size() != 7 || s[0] != '#') return std::nullopt;
+  try {
+    return eng::Color::Rgb(static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16)));
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+float F(JsonReader& r, const nlohmann::json& o, const char* key, const char* where) {
+  return static_cast<float>(r.Number(o, key, where));
+}
+
+}  // namespace
+
+std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int levelFiles,
+                                         std::string* error) {
+  auto json = ParseJsonFile(file, error);
+  if (!json) return std::nullopt;
+  JsonReader r(file.filename().string());
+  BootConfig c;
+  static const nlohmann::json kEmpty = nlohmann::json::object();
+  auto section = [&](const char* key) -> const nlohmann::json& {
+    const nlohmann::json* s = r.Object(*json, key, "");
+    return s ? *s : kEmpty;
+  };
+
+  const auto& flow = section("flow");
+  c.sumLevel = r.Int(flow, "sumLevel", "flow", 1);
+  c.levelStartLoop = r.Int(flow, "levelStartLoop", "flow", 1);
+  c.exportLevel = r.Bool(flow, "exportLevel", "flow");
+  if (const auto* colors = r.Array(flow, "listAllColor", "flow")) {
+    std::set<int> seen;
+    for (const auto& v : *colors) {
+      auto col = v.is_string() ? game::ParseSnakeColor(v.get<std::string>()) : std::nullopt;
+      if (!col || *col == game::SnakeColor::NoColor) {
+        r.Problem("flow", "\"listAllColor\": " + v.dump() + " is not a colour (Red..Sky)");
+      } else if (!seen.insert(game::ToInt(*col)).second) {
+        r.Problem("flow", "\"listAllColor\": " + v.dump() + " is listed twice");
+      } else {
+        c.listAllColor.push_back(*col);
+      }
+    }
+    if (c.listAllColor.empty()) r.Problem("flow", "\"listAllColor\" must hold at least one colour");
+  }
+  c.r_SphereCast = F(r, flow, "r_SphereCast", "flow");
+  c.dis_SphereCast = F(r, flow, "dis_SphereCast", "flow");
+  c.layer_SphereCast = ReadMask(r, flow, "layer_SphereCast", "flow");
+  c.timeLoading = F(r, flow, "timeLoading", "flow");
+  if (c.sumLevel != levelFiles)
+    r.Problem("flow", "\"sumLevel\" is " + std::to_string(c.sumLevel) + " but " + std::to_string(levelFiles) +
+                          " level files ship (levels/level_001.json on)");
+  if (c.levelStartLoop < 1 || c.levelStartLoop > c.sumLevel)
+    r.Problem("flow", "\"levelStartLoop\" must lie in 1..sumLevel (" + std::to_string(c.sumLevel) + ")");
+
+  const auto& sn = section("snake");
+  c.speedSnakeMove = F(r, sn, "speedSnakeMove", "snake");
+  c.speedSnakeRotate = F(r, sn, "speedSnakeRotate", "snake");
+  c.speedSnakeMoveExport = F(r, sn, "speedSnakeMoveExport", "snake");
+  c.speedSnakeRotateExport = F(r, sn, "speedSnakeRotateExport", "snake");
+  c.speedSnakeDayChuyen = F(r, sn, "speedSnakeDayChuyen", "snake");
+  c.timeBodyFl = F(r, sn, "timeBodyFl", "snake");
+  c.speedMovePark = F(r, sn, "speedMovePark", "snake");
+  c.timeSnakeMove = F(r, sn, "timeSnakeMove", "snake");
+  c.angle_SnakeMoveDone = r.Vec(sn, "angle_SnakeMoveDone", "snake");
+  c.x_BodyStart_4 = F(r, sn, "x_BodyStart_4", "snake");
+  c.delta_X_Body_4 = F(r, sn, "delta_X_Body_4", "snake");
+  c.x_BodyStart_6 = F(r, sn, "x_BodyStart_6", "snake");
+  c.delta_X_Body_6 = F(r, sn, "delta_X_Body_6", "snake");
+  c.x_BodyStart_10 = F(r, sn, "x_BodyStart_10", "snake");
+  c.delta_X_Body_10 = F(r, sn, "delta_X_Body_10", "snake");
+  c.snakeLayer = ReadMask(r, sn, "snakeLayer", "snake");
+  c.colliderRadius = F(r, sn, "colliderRadius", "snake");
+  c.timeBaseGetPos = F(r, sn, "timeBaseGetPos", "snake");
+  if (c.speedMovePark <= 0) r.Problem("snake", "\"speedMovePark\" must be above 0");
+  if (c.speedSnakeMove <= 0) r.Problem("snake", "\"speedSnakeMove\" must be above 0");
+
+  const auto& b = section("board");
+  c.levelEatFood = r.Bool(b, "levelEatFood", "board", true);
+  c.minSizeCam = F(r, b, "minSizeCam", "board");
+  c.maxSizeCam = F(r, b, "maxSizeCam", "board");
+  std::string bg = r.String(b, "backGroundColor", "board", "#000000");
+  if (auto col = ParseColor(bg))
+    c.backGroundColor = *col;
+  else
+    r.Problem("board", "\"backGroundColor\": \"" + bg + "\" is not a colour like \"#8fd3c4\"");
+  c.topWallY = F(r, b, "topWallY", "board");
+  c.wallThickness = F(r, b, "wallThickness", "board");
+  c.parkY = F(r, b, "parkY", "board");
+  c.routeY = F(r, b, "routeY", "board");
+  c.exitY = F(r, b, "exitY", "board");
+  c.slotWidth = F(r, b, "slotWidth", "board");
+  c.slotTop = F(r, b, "slotTop", "board");
+  c.slotBottom = F(r, b, "slotBottom", "board");
+  c.maxFoodSort = r.Int(b, "maxFoodSort", "board", 12);
+  if (c.minSizeCam <= 0 || c.maxSizeCam < c.minSizeCam)
+    r.Problem("board", "\"minSizeCam\" must be above 0 and \"maxSizeCam\" at least as large");
+  if (const auto* slots = r.Array(b, "slots", "board")) {
+    for (size_t i = 0; i < slots->size(); ++i) {
+      std::string where = "board.slots[" + std::to_string(i) + "]";
+      SlotDef s;
+      s.x = static_cast<float>(r.Number((*slots)[i], "x", where));
+      std::string kind = r.String((*slots)[i], "kind", where, "normal");
+      if (kind == "vip")
+        s.kind = SlotKind::Vip;
+      else if (kind == "normal")
+        s.kind = SlotKind::Normal;
+      else if (kind == "buy")
+        s.kind = SlotKind::Buy;
+      else
+        r.Problem(where, "\"kind\": \"" + kind + "\" is not one of vip, normal, buy");
+      SlotKind expected = i == 0 ? SlotKind::Vip : (i <= 4 ? SlotKind::Normal : SlotKind::Buy);
+      if (s.kind != expected) r.Problem(where, "slot 0 must be vip, slots 1 to 4 normal, slots 5 and up buy");
+      c.slots.push_back(s);
+    }
+    if (c.slots.size() < 7)
+      r.Problem("board", "\"slots\": need the VIP slot, four normal slots and two to buy");
+  }
+
+  const auto& belt = section("belt");
+  c.beltY = F(r, belt, "y", "belt");
+  if (const auto* path = r.Array(belt, "posFoodMove", "belt")) {
+    for (const auto& p : *path) {
+      nlohmann::json holder = {{"p", p}};
+      c.posFoodMove.push_back(r.Vec(holder, "p", "belt.posFoodMove"));
+    }
+    if (c.posFoodMove.empty()) r.Problem("belt", "\"posFoodMove\" needs at least one point");
+  }
+  c.posInsFood = r.Vec(belt, "posInsFood", "belt");
+  c.deltaDis = r.Vec(belt, "deltaDis", "belt");
+  c.foodSpeed = F(r, belt, "speedMove", "belt");
+  c.foodStart = r.Int(belt, "foodStart", "belt", 0);
+  if (c.foodSpeed <= 0) r.Problem("belt", "\"speedMove\" must be above 0");
+
+  const auto& ui = section("ui");
+  c.timeBaseChangeTextCoin = F(r, ui, "timeBaseChangeTextCoin", "ui");
+  c.coinContinue = r.Int(ui, "coinContinue", "ui", 100);
+  c.coinClaim = r.Int(ui, "coinClaim", "ui", 20);
+  if (c.coinContinue < 0 || c.coinClaim < 0) r.Problem("ui", "prices cannot be negative");
+
+  if (!r.Ok()) {
+    if (error) *error = r.Message();
+    return std::nullopt;
+  }
+  return c;
+}
+
+}  // namespace content

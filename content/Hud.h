@@ -1,0 +1,21 @@
+// The interface content of the boot scene: the heads-up display with its UIManager, the loading
+// screen, and the panel templates registered at their resource paths.
+#pragma once
+
+#include "content/BootConfig.h"
+#include "engine/core/Engine.h"
+
+namespace game {
+class GameManager;
+class LevelManager;
+class UIManager;
+}  // namespace game
+
+namespace content {
+
+game::UIManager* BuildHud(eng::Engine& e, const BootConfig& config, game::GameManager* gm,
+                          game::LevelManager* lm);
+void BuildLoadingScreen(eng::Engine& e, const BootConfig& config);
+void RegisterPanelTemplates(eng::Engine& e, const BootConfig& config);
+
+}  // namespace content

@@ -1,0 +1,37 @@
+// Small helpers for building interface trees in code (the panel and HUD templates).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+
+namespace content::ui {
+
+struct Anchor {
+  eng::Vec2 min{0.5f, 0.5f}, max{0.5f, 0.5f}, pivot{0.5f, 0.5f};
+};
+inline constexpr Anchor kCenter{};
+inline constexpr Anchor kTop{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}};
+inline constexpr Anchor kBottom{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}};
+inline constexpr Anchor kTopLeft{{0, 0}, {0, 0}, {0, 0}};
+inline constexpr Anchor kTopRight{{1, 0}, {1, 0}, {1, 0}};
+inline constexpr Anchor kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}};
+
+/// A new element under `parent` (null: a root canvas).
+eng::GameObject* Node(eng::Engine& e, eng::GameObject* parent, const std::string& name, Anchor a,
+                      eng::Vec2 pos, eng::Vec2 size);
+eng::UiImage* Image(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                    const std::string& sprite, Anchor a, eng::Vec2 pos, eng::Vec2 size,
+                    eng::Color color = {});
+eng::UiLabel* Label(eng::Engine& e, eng::GameObject* parent, const std::string& name, const std::string& text,
+                    float fontSize, Anchor a, eng::Vec2 pos, eng::Vec2 size, eng::Color color = {});
+/// A picture that is a button (with press feedback when the game's button component is added).
+eng::UiButton* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                      const std::string& sprite, Anchor a, eng::Vec2 pos, eng::Vec2 size,
+                      std::function<void()> onClick);
+/// A root canvas object.
+eng::GameObject* CanvasRoot(eng::Engine& e, const std::string& name, int sortingOrder);
+
+}  // namespace content::ui

@@ -1,0 +1,215 @@
+#include "engine/ui/Ui.h"
+
+#include <algorithm>
+
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+// --- Layout --------------------------------------------------------------------------------------
+
+namespace {
+UiSystem* SystemOf(const Component* c) {
+  return UiSystem::Of(c->GetEngine());
+}
+}  // namespace
+
+Rect RectTransform::CanvasRect() const {
+  Rect parent{0, 0, kCanvasWidth, kCanvasHeight};
+  float parentScale = 1;
+  GameObject* p = gameObject()->Parent();
+  RectTransform* pr = p ? p->GetComponent<RectTransform>() : nullptr;
+  if (pr) {
+    parent = pr->CanvasRect();
+    parentScale = 1;  // the parent's rectangle already carries its scale
+  } else if (UiSystem* ui = SystemOf(this)) {
+    parent = ui->VisibleCanvas();
+  }
+  // Scale of the chain (our children are laid out inside our scaled rectangle).
+  float chainScale = parentScale;
+  if (pr) {
+    float s = 1;
+    for (GameObject* o = p; o; o = o->Parent())
+      if (auto* r = o->GetComponent<RectTransform>()) s *= r->scale;
+    chainScale = s;
+  }
+  float ax0 = parent.x + parent.w * anchorMin.x, ax1 = parent.x + parent.w * anchorMax.x;
+  float ay0 = parent.y + parent.h * anchorMin.y, ay1 = parent.y + parent.h * anchorMax.y;
+  float w = (ax1 - ax0) + sizeDelta.x * chainScale;
+  float h = (ay1 - ay0) + sizeDelta.y * chainScale;
+  // The anchor reference point is where the pivot would sit inside the anchor rectangle.
+  float refX = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * chainScale;
+  float refY = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y * chainScale;
+  Rect r{refX - w * pivot.x, refY - h * pivot.y, w, h};
+  if (scale != 1) {
+    float px = r.x + r.w * pivot.x, py = r.y + r.h * pivot.y;
+    r = Rect{px - (px - r.x) * scale, py - (py - r.y) * scale, r.w * scale, r.h * scale};
+  }
+  return r;
+}
+
+// --- Widgets -------------------------------------------------------------------------------------
+
+void UiButton::OnPointerClick() {
+  if (!interactable || !onClick) return;
+  for (GameObject* o = gameObject(); o; o = o->Parent())
+    if (auto* g = o->GetComponent<CanvasGroup>())
+      if (!g->interactable) return;
+  auto fn = onClick;  // the handler may replace onClick
+  fn();
+}
+
+void UiInputField::OnPointerClick() {
+  focused = true;
+}
+
+// --- System --------------------------------------------------------------------------------------
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  engine_.AddModule(this);
+}
+
+UiSystem::~UiSystem() {
+  engine_.RemoveModule(this);
+}
+
+void UiSystem::SetWindowSize(int width, int height) {
+  windowWidth_ = std::max(1, width);
+  windowHeight_ = std::max(1, height);
+}
+
+float UiSystem::CanvasScale() const {
+  // The whole reference canvas fits the window; the spare length extends the visible canvas.
+  return std::min(windowWidth_ / kCanvasWidth, windowHeight_ / kCanvasHeight);
+}
+
+Rect UiSystem::VisibleCanvas() const {
+  float s = CanvasScale();
+  float w = windowWidth_ / s, h = windowHeight_ / s;
+  return Rect{(kCanvasWidth - w) / 2, (kCanvasHeight - h) / 2, w, h};
+}
+
+Vec2 UiSystem::WindowToCanvas(Vec2 px) const {
+  Rect v = VisibleCanvas();
+  float s = CanvasScale();
+  return {v.x + px.x / s, v.y + px.y / s};
+}
+
+Vec2 UiSystem::CanvasToWindow(Vec2 c) const {
+  Rect v = VisibleCanvas();
+  float s = CanvasScale();
+  return {(c.x - v.x) * s, (c.y - v.y) * s};
+}
+
+namespace {
+
+bool BlocksRaycasts(GameObject* o) {
+  for (GameObject* p = o; p; p = p->Parent())
+    if (auto* g = p->GetComponent<CanvasGroup>())
+      if (!g->blocksRaycasts) return false;
+  return true;
+}
+
+bool IsTarget(GameObject* o) {
+  if (auto* img = o->GetComponent<UiImage>(); img && img->Enabled() && img->raycastTarget) return true;
+  if (auto* lbl = o->GetComponent<UiLabel>(); lbl && lbl->Enabled() && lbl->raycastTarget) return true;
+  return false;
+}
+
+// Depth-first in draw order; the last hit is the topmost.
+void Collect(GameObject* o, Vec2 p, GameObject*& top) {
+  if (!o->ActiveSelf()) return;
+  auto* rt = o->GetComponent<RectTransform>();
+  if (rt && IsTarget(o) && BlocksRaycasts(o) && rt->CanvasRect().Contains(p)) top = o;
+  for (GameObject* c : o->Children()) Collect(c, p, top);
+}
+
+bool ReceivesPointer(GameObject* o) {
+  return o->GetComponent<UiButton>() || o->GetComponent<UiInputField>();
+}
+
+}  // namespace
+
+GameObject* UiSystem::HitTest(Vec2 windowPx) const {
+  Vec2 p = WindowToCanvas(windowPx);
+  std::vector<Canvas*> canvases = engine_.FindAll<Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  GameObject* top = nullptr;
+  for (Canvas* c : canvases)
+    if (c->IsActiveAndEnabled()) Collect(c->gameObject(), p, top);
+  return top;
+}
+
+bool UiSystem::IsPointerOverUi(Vec2 windowPx) const {
+  return HitTest(windowPx) != nullptr;
+}
+
+UiInputField* UiSystem::Focused() const {
+  return focused_.Get();
+}
+
+void UiSystem::TextInput(const std::string& utf8) {
+  UiInputField* f = focused_.Get();
+  if (!f) return;
+  for (char ch : utf8)
+    if (f->text.size() < f->characterLimit) f->text.push_back(ch);
+}
+
+void UiSystem::HandleInput(Input& input) {
+  auto send = [](GameObject* o, void (Component::*hook)()) {
+    for (size_t i = 0; i < o->Components().size(); ++i) {
+      Component* c = o->Components()[i].get();
+      if (c->IsActiveAndEnabled()) (c->*hook)();
+    }
+  };
+  // The element that takes the event: the hit target or its nearest ancestor with a handler.
+  auto receiver = [&](GameObject* hit) -> GameObject* {
+    for (GameObject* o = hit; o; o = o->Parent())
+      if (ReceivesPointer(o)) return o;
+    return hit;
+  };
+  UiInputField* field = focused_.Get();
+  if (field) {
+    if (input.KeyWentDown(Key::Backspace) && !field->text.empty()) {
+      // Remove one UTF-8 character.
+      size_t n = field->text.size() - 1;
+      while (n > 0 && (static_cast<unsigned char>(field->text[n]) & 0xC0) == 0x80) --n;
+      field->text.erase(n);
+    }
+    if (input.KeyWentDown(Key::Enter)) {
+      field->focused = false;
+      focused_ = Ref<UiInputField>();
+      if (field->onEndEdit) field->onEndEdit(field->text);
+    }
+  }
+  if (input.PointerWentDown()) {
+    GameObject* hit = HitTest(input.PointerPosition());
+    GameObject* r = hit ? receiver(hit) : nullptr;
+    pressed_ = r;
+    if (UiInputField* f = focused_.Get(); f && (!r || r != f->gameObject())) {
+      f->focused = false;
+      focused_ = Ref<UiInputField>();
+      if (f->onEndEdit) f->onEndEdit(f->text);
+    }
+    if (r) send(r, &Component::OnPointerDown);
+  }
+  if (input.PointerWentUp()) {
+    GameObject* r = pressed_.Get();
+    pressed_ = ObjectRef();
+    if (r) {
+      send(r, &Component::OnPointerUp);
+      GameObject* hit = HitTest(input.PointerPosition());
+      if (hit && receiver(hit) == r) {
+        send(r, &Component::OnPointerClick);
+        if (auto* f = r->GetComponent<UiInputField>(); f && f->focused) focused_ = f;
+      }
+    }
+  }
+}
+
+void UiSystem::OnObjectDestroyed(GameObject* obj) {
+  if (pressed_.Get() == obj) pressed_ = ObjectRef();
+}
+
+}  // namespace eng

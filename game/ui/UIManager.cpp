@@ -1,0 +1,243 @@
+#include "game/ui/UIManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Ui.h"
+#include "game/analytics/Tidewave_Api.h"
+#include "game/core/GameServices.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/KeySave.h"
+#include "game/gameplay/LevelManager.h"
+
+namespace game {
+
+void UIManager::Awake() {
+  instance = this;
+  GetEngine().DontDestroyOnLoad(gameObject());
+}
+
+UIManager::~UIManager() {
+  if (instance == this) instance = nullptr;
+}
+
+// --- Level start ---------------------------------------------------------------------------------
+
+void UIManager::LoadLevel() {
+  GameManager* gm = GameManager::instance;
+  onUseVipSlot = false;
+  int level = gm ? gm->levelNow : 1;
+  if (txtLevel) txtLevel->text = "LEVEL " + std::to_string(level);
+  if (level >= 2) {
+    if (btn_AutoPlay) btn_AutoPlay->SetActive(true);
+    if (parentBooster) parentBooster->SetActive(true);
+    if (titleAutoPlay) titleAutoPlay->SetActive(false);
+  }
+  on_Hidden_AutoPlay = false;
+  if (btn_AutoPlay && btn_AutoPlay->ChildCount() >= 3) {
+    btn_AutoPlay->Child(0)->SetActive(true);
+    btn_AutoPlay->Child(1)->SetActive(false);
+    btn_AutoPlay->Child(2)->SetActive(false);
+  }
+  if (btnCheat) btnCheat->SetActive(gm && gm->onCheat);
+  for (eng::GameObject* t : objTitle)
+    if (t) t->SetActive(false);
+  if (txt_Value_Coin && gm) txt_Value_Coin->text = GameManager::Convert_Coin(gm->valueCoin);
+  LoadDataBooster();
+}
+
+// --- Coins ---------------------------------------------------------------------------------------
+
+void UIManager::Change_Value_Coin(int value, bool useEff, eng::Vec3 posIns) {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  if (useEff) {
+    if (!changeTextCoin) {
+      coinOld = gm->valueCoin;
+      changeTextCoin = true;
+    }
+    gm->ShowEffCoin(posIns);
+    gm->Change_Value_Coin(value);
+  } else {
+    gm->Change_Value_Coin(value);
+    if (txt_Value_Coin) txt_Value_Coin->text = GameManager::Convert_Coin(gm->valueCoin);
+  }
+}
+
+void UIManager::Update() {
+  if (!changeTextCoin) return;
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  timeChangeTextCoin -= GetEngine().DeltaTime();
+  if (timeChangeTextCoin > 0) return;
+  coinOld += 1;
+  if (txt_Value_Coin) txt_Value_Coin->text = GameManager::Convert_Coin(coinOld);
+  if (coinOld < gm->valueCoin) {
+    timeChangeTextCoin = timeBaseChangeTextCoin;
+  } else {
+    if (txt_Value_Coin) txt_Value_Coin->text = GameManager::Convert_Coin(gm->valueCoin);
+    timeChangeTextCoin = 0;
+    changeTextCoin = false;
+  }
+}
+
+void UIManager::LoseCoin() {
+  if (anim_LoseCoin) anim_LoseCoin->Play("LoseCoin");
+}
+
+// --- Booster bar ---------------------------------------------------------------------------------
+
+void UIManager::LoadDataBooster() {
+  eng::Store* store = GameServices::Find(GetEngine()) ? GameServices::Of(GetEngine()).store : nullptr;
+  const std::string* keys[4] = {&KeySave::number_BoosterSort, &KeySave::number_BoosterShuffle,
+                                &KeySave::number_BoosterVipSlot, &KeySave::number_BoosterAutoPlay};
+  for (int i = 0; i < 4; ++i) numberBooster[static_cast<size_t>(i)] = store ? store->GetInt(*keys[i], 0) : 0;
+  if (btnBooster.size() > 2 && btnBooster[2])
+    if (auto* img = btnBooster[2]->GetComponent<eng::UiImage>()) img->sprite = sprBtnBooster[0];
+  OnOffBtnBooster(true);
+  for (size_t index = 0; index + 1 < numberBooster.size(); ++index) {
+    if (index < btnBooster.size() && btnBooster[index]) btnBooster[index]->SetActive(true);
+    StateBooster(static_cast<int>(index));
+  }
+}
+
+void UIManager::StateBooster(int index) {
+  auto i = static_cast<size_t>(index);
+  if (i >= numberBooster.size()) return;
+  bool owned = numberBooster[i] >= 1;
+  if (i < objNumber.size() && objNumber[i]) objNumber[i]->SetActive(owned);
+  if (i < objAdd.size() && objAdd[i]) objAdd[i]->SetActive(!owned);
+  if (i < txt_ValueBooster.size() && txt_ValueBooster[i])
+    txt_ValueBooster[i]->text = std::to_string(numberBooster[i]);
+}
+
+void UIManager::OnOffBtnBooster(bool onUse) {
+  for (size_t i = 0; i < 2 && i < btnBooster.size(); ++i)
+    if (btnBooster[i])
+      if (auto* img = btnBooster[i]->GetComponent<eng::UiImage>()) img->sprite = sprBtnBooster[onUse ? 0 : 1];
+}
+
+void UIManager::UseBooster(int /*index*/) {
+  // Buying and using boosters comes with the shop; the bar only shows its counts for now.
+}
+
+void UIManager::Hidden_AutoPlay() {
+  if (on_Hidden_AutoPlay) return;
+  if (btn_AutoPlay && btn_AutoPlay->ChildCount() >= 3) {
+    btn_AutoPlay->Child(0)->SetActive(false);
+    btn_AutoPlay->Child(1)->SetActive(true);
+    btn_AutoPlay->Child(2)->SetActive(false);
+  }
+  GameManager* gm = GameManager::instance;
+  if (parentBooster && gm && gm->levelNow >= 2) parentBooster->SetActive(true);
+  if (titleAutoPlay) titleAutoPlay->SetActive(false);
+  on_Hidden_AutoPlay = true;
+}
+
+// --- Panels --------------------------------------------------------------------------------------
+
+eng::GameObject* UIManager::OpenPanel(eng::GameObject*& field, const std::string& path,
+                                      eng::GameObject* parent) {
+  if (!field) {
+    if (!GetEngine().HasTemplate(path)) return nullptr;
+    field = GetEngine().Instantiate(path, {}, {}, parent ? parent : gameObject());
+    if (!field) return nullptr;
+    field->SetName(path.substr(path.find('/') + 1));
+  }
+  field->SetActive(true);
+  return field;
+}
+
+void UIManager::ShowWin() {
+  OpenPanel(pannelWin, KeySave::path_PannelWin, parentPannel);
+  GameManager* gm = GameManager::instance;
+  if (Tidewave_Api::Ins && gm) Tidewave_Api::Ins->LevelComplete(gm->levelNow - 1);
+}
+
+void UIManager::ShowLose() {
+  OpenPanel(pannelLose, KeySave::path_PannelLose, parentPannel);
+  GameManager* gm = GameManager::instance;
+  if (Tidewave_Api::Ins && gm) Tidewave_Api::Ins->LevelFail(gm->levelNow);
+}
+
+void UIManager::ShowSetting() {
+  if (levelManager && levelManager->onDone) return;
+  OpenPanel(pannelSetting, KeySave::path_PannelSetting, gameObject());
+}
+
+void UIManager::ShowBuyBooster(int /*index*/) {
+  OpenPanel(pannelBuyBooster, KeySave::path_PannelBuyBooster, parentPannel);
+}
+
+void UIManager::ShowUnlockSlot() {
+  OpenPanel(pannelUnlockSlot, KeySave::path_PannelUnlockSlot, parentPannel);
+}
+
+void UIManager::ShowAutoPlay() {
+  if (on_Hidden_AutoPlay) return;
+  if (levelManager && (levelManager->onDone || !levelManager->doneMoveFood)) return;
+  OpenPanel(pannelAutoPlay, KeySave::path_PannelAutoPlay, parentPannel);
+}
+
+void UIManager::ShowCheat() {
+  OpenPanel(pannelCheat, KeySave::path_PannelCheat, parentPannel);
+}
+
+void UIManager::Replay(bool checkDone) {
+  if (checkDone && levelManager && levelManager->onDone) return;
+  if (GameManager::instance) GameManager::instance->Show_Transition(true, 0.1f);
+}
+
+std::vector<std::string> UIManager::ShownPanels() const {
+  std::vector<std::string> out;
+  std::pair<const char*, eng::GameObject*> panels[] = {{"win", pannelWin},
+                                                       {"lose", pannelLose},
+                                                       {"setting", pannelSetting},
+                                                       {"buyBooster", pannelBuyBooster},
+                                                       {"unlockSlot", pannelUnlockSlot},
+                                                       {"autoPlay", pannelAutoPlay},
+                                                       {"cheat", pannelCheat}};
+  for (auto& [name, obj] : panels)
+    if (obj && obj->ActiveInHierarchy()) out.emplace_back(name);
+  return out;
+}
+
+// --- Titles --------------------------------------------------------------------------------------
+
+void UIManager::Show_ObjTitle(int index) {
+  auto i = static_cast<size_t>(index);
+  if (i >= objTitle.size() || !objTitle[i]) return;
+  if (objTitle[i]->ActiveInHierarchy()) return;
+  StartSequence(Delay_Title(index));
+}
+
+eng::Sequence UIManager::Delay_Title(int index) {
+  auto i = static_cast<size_t>(index);
+  eng::ObjectRef title = objTitle[i];
+  for (size_t k = 0; k < objTitle.size(); ++k)
+    if (objTitle[k]) objTitle[k]->SetActive(k == i);
+  co_await eng::Seconds(1.49);
+  if (eng::GameObject* t = title.Get()) t->SetActive(false);
+}
+
+void UIManager::OnOffUI() {
+  if (canvasGroup) canvasGroup->alpha = canvasGroup->alpha > 0 ? 0.0f : 1.0f;
+}
+
+// --- Screen anchors ------------------------------------------------------------------------------
+
+void UIManager::RefreshScreenAnchors() {
+  eng::Camera* cam = eng::Camera::Main();
+  if (!cam) return;
+  float w = static_cast<float>(eng::Camera::ScreenWidth());
+  float h = static_cast<float>(eng::Camera::ScreenHeight());
+  // The board's walls stand on the screen's edges; the bottom anchor leaves room for the HUD's
+  // booster bar, which takes the bottom 12% of the screen.
+  if (posLeft) posLeft->SetPosition(cam->ScreenToWorld({0, h * 0.5f}, 10));
+  if (posRight) posRight->SetPosition(cam->ScreenToWorld({w, h * 0.5f}, 10));
+  if (posBottom) posBottom->SetPosition(cam->ScreenToWorld({w * 0.5f, h * 0.88f}, 10));
+}
+
+}  // namespace game
