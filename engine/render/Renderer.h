@@ -1,0 +1,173 @@
+// Draws a DrawList: clears with the camera's colour, draws the world layer through the camera, then
+// the screen layer scaled from the reference canvas, each sorted by sortingOrder. Owns the textures
+// (TextureId handles) and a cache of rasterised text. Three backends behind one interface:
+//   - a window: SDL_Renderer, accelerated with a software fallback (forced by
+//     SNAKEBELT_SOFTWARE_RENDER=1 or RendererOptions::forceSoftware);
+//   - offscreen: an SDL surface with SDL's software renderer, no window or video subsystem needed
+//     (headless screenshots, golden images, tests);
+//   - null: remembers texture sizes and counts what it would draw, draws nothing.
+// Consecutive quads with the same texture go to SDL in one SDL_RenderGeometry call, so atlased
+// sprites batch. Main thread only.
+//
+// Contents: RendererOptions, RenderStats; Renderer (factories / textures / text / frame / read back).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/CanvasScaler.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Font.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+class Log;
+class Window;
+
+struct RendererOptions {
+  bool forceSoftware = false;  // SDL's software renderer even when a GPU is there
+  bool vsync = true;           // present in step with the display (accelerated renderers)
+};
+
+/// What the last frame did (reset by BeginFrame).
+struct RenderStats {
+  int quadsDrawn = 0;       // quads sent to the backend (text labels count one or two)
+  int quadsCulled = 0;      // outside the output, edge-on, or with a released texture
+  int textsDrawn = 0;       // text labels
+  int textsRasterized = 0;  // text cache misses
+  int drawCalls = 0;        // backend geometry calls
+  int textCacheEntries = 0;
+};
+
+class Renderer {
+ public:
+  // ---- Creation --------------------------------------------------------------------------------
+  /// A renderer for a window (which must outlive it). nullptr, with *error, when SDL offers none.
+  static std::unique_ptr<Renderer> CreateForWindow(Window& window, const RendererOptions& options = {},
+                                                   std::string* error = nullptr);
+  /// An offscreen software target of the given size in pixels. Needs no display.
+  static std::unique_ptr<Renderer> CreateOffscreen(int widthPx, int heightPx, std::string* error = nullptr);
+  /// A renderer that draws nothing (headless runs that need no pixels).
+  static std::unique_ptr<Renderer> CreateNull(int widthPx, int heightPx);
+
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// "software", "opengl", "null", ... (SDL's renderer name for the SDL backends).
+  virtual std::string_view BackendName() const = 0;
+  /// Where platform trouble is reported (once per kind); stderr when unset.
+  void SetLog(Log* log) { log_ = log; }
+
+  // ---- Textures: straight-alpha RGBA8 Images in, linear filtering, alpha blending ------------
+  /// Uploads an image; a name lets FindTexture() return it later. Invalid id (and a logged reason)
+  /// when the image is empty or the backend refuses it.
+  TextureId Upload(const Image& image, std::string_view name = {});
+  /// Replaces a texture's pixels; the image must have the texture's size. False otherwise.
+  bool Update(TextureId id, const Image& image);
+  /// Frees a texture; its id (and every copy) then draws nothing. Stale ids are ignored.
+  void Release(TextureId id);
+  TextureId FindTexture(std::string_view name) const { return textures_.Find(name); }
+  /// Size in texels; {0, 0} for an invalid or released id.
+  PixelSize TextureSize(TextureId id) const { return textures_.Size(id); }
+  /// Live textures, text cache included.
+  int TextureCount() const { return textures_.Count(); }
+
+  // ---- Text --------------------------------------------------------------------------------
+  /// Replaces the font text is drawn with (clears the text cache).
+  void SetFont(std::shared_ptr<Font> font);
+  /// The font in use: Font::kDefaultPattern through fontconfig, opened on first use. nullptr when
+  /// none can be found (text is then skipped, reported once).
+  Font* GetFont();
+  /// Font::Measure with the renderer's font; {0, 0} without a font.
+  Vec2 MeasureText(std::string_view text, float pixelSize);
+
+  // ---- Frame -------------------------------------------------------------------------------
+  /// The output in pixels (a window's drawable size: it follows resizing).
+  virtual PixelSize OutputSize() const = 0;
+  /// One whole frame: BeginFrame(camera.clearColor), the world layer through the camera, then the
+  /// screen layer through the canvas. Both are refitted to OutputSize() for drawing, so a stale
+  /// viewport never distorts the picture; keep the game's copies fitted too (OrthoCamera::SetViewport,
+  /// CanvasScaler::SetOutput) so pointer conversions agree with what is drawn. Does not present.
+  void Render(const DrawList& list, const OrthoCamera& camera, const CanvasScaler& canvas);
+  /// Starts a frame: clears to `clear`, resets Stats(), ages the text cache.
+  void BeginFrame(Color clear);
+  /// Draws one layer in sortingOrder (stable) with `toPixels` mapping its units to output pixels.
+  /// Layers drawn later cover earlier ones. Call between BeginFrame and Present.
+  void Draw(const DrawLayer& layer, const LayerTransform& toPixels);
+  /// Shows the frame (windows); nothing offscreen.
+  virtual void Present() = 0;
+  const RenderStats& Stats() const { return stats_; }
+
+  // ---- Read back (before Present) -------------------------------------------------------------
+  /// The current picture as opaque RGBA8, OutputSize() big. False with *error on the null backend.
+  virtual bool ReadPixels(Image& out, std::string* error = nullptr) = 0;
+  /// ReadPixels + a PNG file. False with *error naming the file on failure.
+  bool SavePng(const std::string& path, std::string* error = nullptr);
+
+ protected:
+  /// One vertex in output pixels; colour is straight-alpha RGBA8.
+  struct Vertex {
+    Vec2 position;
+    uint8_t r, g, b, a;
+    Vec2 uv;
+  };
+
+  Renderer() = default;
+  /// Derived destructors call this while the backend still exists.
+  void ReleaseAllTextures();
+
+  // Backend hooks. `native` is what CreateNative returned (nullptr = untextured).
+  // `bleed`: fill transparent texels' colour first (off for text, which is white throughout).
+  virtual void* CreateNative(const Image& image, bool bleed, std::string* error) = 0;
+  virtual bool UpdateNative(void* native, const Image& image, bool bleed) = 0;
+  virtual void DestroyNative(void* native) = 0;
+  virtual void Clear(Color color) = 0;
+  virtual void DrawTriangles(void* native, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices) = 0;
+  /// False for backends that never show pixels (text is then counted, not rasterised).
+  virtual bool DrawsPixels() const { return true; }
+
+  void Report(std::string_view key, const std::string& message);
+
+ private:
+  struct TextEntry {
+    TextureId fill, outline;
+    Vec2 box;         // text box, pixels
+    int padding = 0;  // outline margin round the box, pixels
+    PixelSize size;   // raster size, pixels
+    uint64_t lastUsed = 0;
+  };
+
+  TextureId UploadImage(const Image& image, std::string_view name, bool bleed);
+  void AddQuadVertices(void* native, const Vec2 (&px)[4], const UvRect& uv, Color tint);
+  void Flush();
+  void DrawText(const TextItem& text, const LayerTransform& toPixels);
+  const TextEntry* TextRaster(const std::string& text, int pixelSize, int outlinePx, HAlign align);
+  void SweepTextCache(bool all);
+
+  TextureCache textures_;
+  std::shared_ptr<Font> font_;
+  bool fontFailed_ = false;
+  std::unordered_map<std::string, TextEntry> textCache_;
+  std::string textKey_;
+  uint64_t frame_ = 0;
+  RenderStats stats_;
+  Log* log_ = nullptr;
+  std::unordered_map<std::string, bool> reported_;
+
+  // Current batch.
+  void* batchTexture_ = nullptr;
+  std::vector<Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<uint32_t> order_;
+};
+
+}  // namespace eng

@@ -1,0 +1,189 @@
+// The SDL backends of Renderer: a window's SDL_Renderer, or SDL's software renderer drawing into
+// an offscreen surface. Textures are SDL_Textures in ARGB8888 with straight-alpha blending and
+// linear filtering; quads go out through SDL_RenderGeometry.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/platform/Window.h"
+#include "engine/render/ImageUtil.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+void SetError(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+}
+
+bool SoftwareForcedByEnvironment() {
+  const char* v = std::getenv("SNAKEBELT_SOFTWARE_RENDER");
+  return v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0 || std::strcmp(v, "yes") == 0);
+}
+
+// Textures and the offscreen target use SDL's native 32-bit layout: the software renderer has fast
+// blitters for it (straight RGBA bytes fall back to slower ones), and GPUs take it as is.
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+class SdlRenderer final : public Renderer {
+ public:
+  // Takes ownership of `renderer` and of `target` (nullptr for a window).
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+      name_ = info.name ? info.name : "sdl";
+      software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+
+  ~SdlRenderer() override {
+    ReleaseAllTextures();
+    SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+  }
+
+  std::string_view BackendName() const override { return name_; }
+
+  PixelSize OutputSize() const override {
+    PixelSize s;
+    if (SDL_GetRendererOutputSize(renderer_, &s.width, &s.height) != 0) return {};
+    return s;
+  }
+
+  void Present() override {
+    if (!target_) SDL_RenderPresent(renderer_);
+  }
+
+  bool ReadPixels(Image& out, std::string* error) override {
+    PixelSize s = OutputSize();
+    if (s.Empty()) {
+      SetError(error, "the output has no size");
+      return false;
+    }
+    out.width = s.width;
+    out.height = s.height;
+    out.rgba.assign(static_cast<size_t>(s.width) * s.height * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), s.width * 4) != 0) {
+      SetError(error, std::string("SDL_RenderReadPixels failed: ") + SDL_GetError());
+      out = Image{};
+      return false;
+    }
+    // The screen is opaque whatever the backbuffer's alpha says.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+  }
+
+ protected:
+  void* CreateNative(const Image& image, bool bleed, std::string* error) override {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!t) {
+      SetError(error, "SDL_CreateTexture(" + std::to_string(image.width) + "x" +
+                          std::to_string(image.height) + ") failed: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (!UpdateNative(t, image, bleed)) {
+      SetError(error, std::string("SDL_UpdateTexture failed: ") + SDL_GetError());
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    return t;
+  }
+
+  bool UpdateNative(void* native, const Image& image, bool bleed) override {
+    const Image* src = &image;
+    Image bled;
+    if (bleed) {
+      bled = image;
+      BleedTransparentEdges(bled);
+      src = &bled;
+    }
+    const int pitch = image.width * 4;
+    converted_.resize(static_cast<size_t>(pitch) * image.height);
+    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, src->rgba.data(), pitch,
+                          kPixelFormat, converted_.data(), pitch) != 0)
+      return false;
+    return SDL_UpdateTexture(static_cast<SDL_Texture*>(native), nullptr, converted_.data(), pitch) == 0;
+  }
+
+  void DestroyNative(void* native) override { SDL_DestroyTexture(static_cast<SDL_Texture*>(native)); }
+
+  void Clear(Color c) override {
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
+    SDL_RenderClear(renderer_);
+  }
+
+  void DrawTriangles(void* native, const std::vector<Vertex>& vertices,
+                     const std::vector<int>& indices) override {
+    sdlVertices_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const Vertex& v = vertices[i];
+      sdlVertices_[i] = SDL_Vertex{{v.position.x, v.position.y}, {v.r, v.g, v.b, v.a}, {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(native), sdlVertices_.data(),
+                       static_cast<int>(sdlVertices_.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+  }
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Surface* target_;
+  std::string name_ = "sdl";
+  bool software_ = false;
+  std::vector<SDL_Vertex> sdlVertices_;
+  std::vector<uint8_t> converted_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, const RendererOptions& options,
+                                                    std::string* error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  bool software = options.forceSoftware || SoftwareForcedByEnvironment();
+  SDL_Renderer* r = nullptr;
+  std::string acceleratedError;
+  if (!software) {
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    r = SDL_CreateRenderer(window.Native(), -1, flags);
+    if (!r) acceleratedError = SDL_GetError();
+  }
+  if (!r) r = SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    SetError(error, std::string("no SDL renderer for the window: ") + SDL_GetError() +
+                        (acceleratedError.empty() ? "" : " (accelerated: " + acceleratedError + ")"));
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderer>(r, nullptr);
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int widthPx, int heightPx, std::string* error) {
+  if (widthPx <= 0 || heightPx <= 0) {
+    SetError(error, "offscreen size must be positive, got " + std::to_string(widthPx) + " x " +
+                        std::to_string(heightPx));
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, kPixelFormat);
+  if (!target) {
+    SetError(error, std::string("offscreen surface failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  if (!r) {
+    SetError(error, std::string("SDL software renderer failed: ") + SDL_GetError());
+    SDL_FreeSurface(target);
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderer>(r, target);
+}
+
+}  // namespace eng
