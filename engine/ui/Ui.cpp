@@ -120,7 +120,7 @@ bool IsTarget(GameObject* o) {
 void Collect(GameObject* o, Vec2 p, GameObject*& top) {
   if (!o->ActiveSelf()) return;
   auto* rt = o->GetComponent<RectTransform>();
-  if (rt && IsTarget(o) && BlocksRaycasts(o) && rt->CanvasRect().Contains(p)) top = o;
+  if (rt && IsTarget(o) && BlocksRaycasts(o) && RectContains(rt->CanvasRect(), p)) top = o;
   for (GameObject* c : o->Children()) Collect(c, p, top);
 }
 

@@ -14,16 +14,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Vec.h"
+#include "engine/render/DrawList.h"
 
 namespace eng {
 
 struct Sprite;
 
-struct Rect {
-  float x = 0, y = 0, w = 0, h = 0;
-  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
-  Vec2 Center() const { return {x + w / 2, y + h / 2}; }
-};
+inline bool RectContains(const Rect& r, Vec2 p) {
+  return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
 
 inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kCanvasHeight = 1920;
@@ -45,8 +44,6 @@ class RectTransform : public Component {
   Rect CanvasRect() const;
 };
 
-enum class TextAlign { Left, Center, Right };
-
 /// A picture; with fillAmount < 1 only the left part is drawn (a bar).
 class UiImage : public Component {
  public:
@@ -62,7 +59,7 @@ class UiLabel : public Component {
   std::string text;
   float fontSize = 48;  // canvas pixels
   Color color{};
-  TextAlign align = TextAlign::Center;
+  TextAlign align = TextAlign::MiddleCenter;
   bool outline = true;  // a soft dark outline keeps white text readable on any art
   Color outlineColor{0.1f, 0.12f, 0.2f, 0.9f};
   bool raycastTarget = false;
