@@ -11,12 +11,16 @@ Engine::Engine(uint64_t seed, bool seeded) : pool_(std::make_unique<ObjectPool>(
 }
 
 Engine::~Engine() {
-  // Tear down in a defined order: hooks may still look at the engine while objects go.
+  Shutdown();
   modules_.clear();
-  tweens_.KillAll();
-  for (GameObject* root : Roots()) DestroyRecursive(root);
-  FreeGraveyard();
   owned_.clear();
+}
+
+void Engine::Shutdown() {
+  // Hooks may still look at the engine and its modules while objects go.
+  tweens_.KillAll();
+  for (GameObject* root : Roots()) Destroy(root);
+  FreeGraveyard();
 }
 
 // --- Objects -------------------------------------------------------------------------------------
@@ -117,7 +121,14 @@ void Engine::NotifyAttached(Component* c) {
   if (!obj || obj->destroyed_) return;
   bool active = obj->ActiveInHierarchy();
   if (!c->awoken_) {
-    if (batchDepth_ > 0 || !active) return;  // Awake comes with the batch end or the first activation
+    if (!active) return;  // Awake comes with the first activation
+    if (batchDepth_ > 0) {
+      // Awake comes with the batch end. Components made in the batch are listed already; one made
+      // earlier on a hidden object and shown inside the batch is not.
+      if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
+        pendingAwake_.push_back(c);
+      return;
+    }
     c->awoken_ = true;
     c->Awake();
     if (obj->destroyed_) return;

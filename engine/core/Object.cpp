@@ -28,9 +28,14 @@ void ObjectTable::Release(uint32_t index) {
 
 ObjectRef::ObjectRef(GameObject* obj) {
   if (!obj) return;
-  table_ = &obj->GetEngine().Objects();
+  const ObjectTable& table = obj->GetEngine().Objects();
+  uint32_t generation = table.Generation(obj->SlotIndex());
+  // A destroyed object (memory kept until the end of the frame) has left its slot, which may already
+  // hold a new object: a ref taken from it must read as null, not as the newcomer.
+  if (table.Get(obj->SlotIndex(), generation) != obj) return;
+  table_ = &table;
   index_ = obj->SlotIndex();
-  generation_ = table_->Generation(index_);
+  generation_ = generation;
 }
 
 GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
@@ -56,9 +61,12 @@ void GameObject::SetActive(bool active) {
 void GameObject::PropagateActive(bool wasActive) {
   bool now = ActiveInHierarchy();
   if (now == wasActive) return;
-  for (auto& c : components_) engine_.NotifyAttached(c.get());
-  for (GameObject* child : children_) {
-    if (!child->activeSelf_) continue;  // its own state hides it either way
+  // Hooks may add components (Awake on first show) or destroy / re-parent children: walk the
+  // components by index and the children over a copy.
+  for (size_t i = 0; i < components_.size(); ++i) engine_.NotifyAttached(components_[i].get());
+  for (GameObject* child : std::vector<GameObject*>(children_)) {
+    if (child->parent_ != this) continue;  // moved away by an earlier hook
+    if (!child->activeSelf_) continue;     // its own state hides it either way
     child->PropagateActive(wasActive);
   }
 }
@@ -104,6 +112,18 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
+  // Programmer mistakes that would loop forever (a cycle) or leave a dangling parent (a dead one
+  // is freed at the end of the frame): refuse them and say so.
+  for (const GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      engine_.GetLog().Error("SetParent: \"" + parent->name_ + "\" is inside \"" + name_ + "\"");
+      return;
+    }
+  }
+  if (parent && parent->destroyed_) {
+    engine_.GetLog().Error("SetParent: \"" + parent->name_ + "\" is destroyed");
+    return;
+  }
   bool wasActive = ActiveInHierarchy();
   Vec3 wp = Position();
   Quat wr = Rotation();

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 
 namespace eng {
+
+namespace {
+// A returned instance is gone as far as the game can tell: whatever was animating or waiting on it
+// (its own parts included) must not carry on into its next life.
+void Quiesce(Engine& engine, GameObject* obj) {
+  engine.Tweens().Kill(obj);
+  for (const auto& c : obj->Components()) c->StopAllSequences();
+  for (GameObject* child : obj->Children()) Quiesce(engine, child);
+}
+}  // namespace
 
 GameObject* ObjectPool::Holder() {
   if (GameObject* h = holder_.Get()) return h;
@@ -23,6 +34,7 @@ GameObject* ObjectPool::Spawn(const std::string& name, Vec3 position, Quat rotat
   }
   if (obj) {
     obj->SetParent(parent, false);
+    obj->SetPersistent(parent == nullptr);  // as a fresh instance would be
     obj->SetPosition(position);
     obj->SetRotation(rotation);
     obj->SetActive(true);
@@ -46,8 +58,8 @@ void ObjectPool::Despawn(GameObject* obj, float delaySeconds) {
   if (it == out_.end()) return;  // not ours, or already back
   std::string name = it->name;
   out_.erase(it);
-  engine_.Tweens().Kill(obj);
   obj->SetActive(false);
+  Quiesce(engine_, obj);  // after OnDisable, which may start a last tween or sequence
   obj->SetParent(Holder(), false);
   // Every outstanding reference to the instance now reads as null.
   const_cast<ObjectTable&>(engine_.Objects()).Bump(obj->SlotIndex());

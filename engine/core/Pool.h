@@ -1,6 +1,7 @@
 // The object pool: instances of templates are taken, returned (at once or after a delay) and
 // reused. A returned instance is hidden, moved under the pool's own persistent holder, loses its
-// tweens, and every reference to it reads as null (its generation changes).
+// tweens and sequences (its children's too), and every reference to it reads as null (its
+// generation changes). Instances out without a parent survive scene loads, fresh or reused.
 #pragma once
 
 #include <map>

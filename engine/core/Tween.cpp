@@ -57,6 +57,14 @@ float Evaluate(Ease ease, float t) {
 }
 
 namespace {
+// Tween clocks are sums of frame steps: 60 steps of 1/60 s must count as 1 s, not as a hair under.
+constexpr double kTimeEpsilon = 1e-6;
+
+// Lerp that lands exactly on `b` at the end (a + (b - a) * 1 can miss it by a rounding step).
+Vec3 Mix(Vec3 a, Vec3 b, float e) {
+  return e == 1.0f ? b : Lerp(a, b, e);
+}
+
 // The signed shorter difference b - a between two angles in degrees, in (-180, 180].
 float DeltaAngle(float a, float b) {
   float d = std::fmod(b - a, 360.0f);
@@ -112,6 +120,15 @@ Tween* TweenManager::Path(GameObject* target, std::vector<Vec3> points, float se
   t->duration_ = seconds;
   t->pathMode_ = mode;
   t->path_ = std::move(points);
+  // The points are fixed world positions: measure now, so PathLength() is known at once (callers
+  // size durations from it before the first frame).
+  t->cumulative_.assign(t->path_.size(), 0.0f);
+  for (size_t k = 1; k < t->path_.size(); ++k) {
+    float seg = mode == PathMode::TopDown2D ? Distance2D(t->path_[k - 1], t->path_[k])
+                                            : Distance(t->path_[k - 1], t->path_[k]);
+    t->cumulative_[k] = t->cumulative_[k - 1] + seg;
+  }
+  t->pathLength_ = t->cumulative_.empty() ? 0 : t->cumulative_.back();
   return Add(std::move(t));
 }
 
@@ -147,16 +164,17 @@ void TweenManager::Apply(Tween& t, float progress) {
     t.dead_ = true;  // the object has gone: the tween dies quietly
     return;
   }
-  float e = Evaluate(t.ease_, progress);
+  // At the end every tween sits exactly on its target, whatever the curve's rounding at 1.
+  float e = progress >= 1 ? 1.0f : Evaluate(t.ease_, progress);
   switch (t.kind_) {
     case Tween::Kind::Move:
-      obj->SetPosition(Lerp(t.from_, t.to_, e));
+      obj->SetPosition(Mix(t.from_, t.to_, e));
       break;
     case Tween::Kind::LocalMove:
-      obj->SetLocalPosition(Lerp(t.from_, t.to_, e));
+      obj->SetLocalPosition(Mix(t.from_, t.to_, e));
       break;
     case Tween::Kind::Scale:
-      obj->SetLocalScale(Lerp(t.from_, t.to_, e));
+      obj->SetLocalScale(Mix(t.from_, t.to_, e));
       break;
     case Tween::Kind::Rotate:
     case Tween::Kind::LocalRotate: {
@@ -192,7 +210,7 @@ void TweenManager::Apply(Tween& t, float progress) {
       break;
     }
     case Tween::Kind::Float:
-      if (t.setter_) t.setter_(t.floatFrom_ + (t.floatTo_ - t.floatFrom_) * e);
+      if (t.setter_) t.setter_(e == 1.0f ? t.floatTo_ : t.floatFrom_ + (t.floatTo_ - t.floatFrom_) * e);
       break;
   }
 }
@@ -203,7 +221,7 @@ void TweenManager::Update(float dt) {
     Tween& t = *tweens_[i];
     if (t.dead_ || t.paused_) continue;
     t.elapsed_ += dt;
-    if (t.elapsed_ < t.delay_) continue;
+    if (t.elapsed_ + kTimeEpsilon < t.delay_) continue;
     GameObject* obj = t.target_.Get();
     if (!t.started_) {
       t.started_ = true;
@@ -227,22 +245,15 @@ void TweenManager::Update(float dt) {
         case Tween::Kind::LocalRotate:
           t.from_ = obj->LocalEulerAngles();
           break;
-        case Tween::Kind::Path: {
-          t.cumulative_.assign(t.path_.size(), 0.0f);
-          for (size_t k = 1; k < t.path_.size(); ++k) {
-            float seg = t.pathMode_ == PathMode::TopDown2D ? Distance2D(t.path_[k - 1], t.path_[k])
-                                                           : Distance(t.path_[k - 1], t.path_[k]);
-            t.cumulative_[k] = t.cumulative_[k - 1] + seg;
-          }
-          t.pathLength_ = t.cumulative_.empty() ? 0 : t.cumulative_.back();
-          break;
-        }
+        case Tween::Kind::Path:  // measured when made
         case Tween::Kind::Float:
           break;
       }
     }
-    float progress = t.duration_ > 0 ? (t.elapsed_ - t.delay_) / t.duration_ : 1.0f;
-    if (progress >= 1) progress = 1;
+    const double run = t.elapsed_ - t.delay_;
+    float progress = t.duration_ > 0 && run + kTimeEpsilon < t.duration_
+                         ? std::max(0.0f, static_cast<float>(run / t.duration_))
+                         : 1.0f;
     Apply(t, progress);
     if (t.dead_) continue;
     if (progress >= 1) {
@@ -263,6 +274,7 @@ void TweenManager::Update(float dt) {
 int TweenManager::Kill(GameObject* target) {
   int n = 0;
   ObjectRef ref(target);
+  if (!ref) return 0;  // null or already gone (its tweens died with it)
   auto kill = [&](std::vector<std::unique_ptr<Tween>>& list) {
     for (auto& t : list) {
       if (!t->dead_ && t->target_ == ref) {

@@ -77,7 +77,7 @@ class Tween {
   float floatFrom_ = 0, floatTo_ = 1;
   float duration_ = 0;
   float delay_ = 0;
-  float elapsed_ = 0;
+  double elapsed_ = 0;  // seconds, delay included (double: a float sum of frame steps drifts)
   bool started_ = false;
   bool paused_ = false;
   bool dead_ = false;

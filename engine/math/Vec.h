@@ -102,18 +102,23 @@ struct Quat {
   Quat Inverse() const { return {-x, -y, -z, w}; }
   /// Euler angles in degrees (each in [0, 360)), the inverse of Euler().
   Vec3 ToEuler() const {
-    // Rotation matrix entries needed for the Z-X-Y decomposition.
-    float m12 = 2 * (y * z - w * x);  // row 1, col 2
-    float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float ex = std::asin(sx);
-    float ey, ez;
-    if (std::fabs(sx) < 0.9999f) {
-      float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
-      float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
+    // Rotation matrix entries needed for the Z-X-Y decomposition, in double: near x = +-90 the other
+    // two angles come from small numbers.
+    const double qx = x, qy = y, qz = z, qw = w;
+    const double m12 = 2 * (qy * qz - qw * qx);  // row 1, col 2: -sin(x)
+    const double m02 = 2 * (qx * qz + qw * qy), m22 = 1 - 2 * (qx * qx + qy * qy);
+    const double cosX = std::sqrt(m02 * m02 + m22 * m22);
+    // atan2 rather than asin: asin loses most of its digits next to the pole.
+    const double ex = std::atan2(-m12, cosX);
+    double ey, ez;
+    // Below about 3e-4 (0.02 degrees from straight up or down) rounding in the small entries costs
+    // more than ignoring the tilt: then only y -/+ z is defined, and it all goes into z.
+    if (cosX > 3e-4) {
+      const double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz);
       ey = std::atan2(m02, m22);
       ez = std::atan2(m10, m11);
     } else {
-      float m01 = 2 * (x * y - w * z), m00 = 1 - 2 * (y * y + z * z);
+      const double m01 = 2 * (qx * qy - qw * qz), m00 = 1 - 2 * (qy * qy + qz * qz);
       ey = 0;
       ez = std::atan2(-m01, m00);
     }
@@ -123,7 +128,9 @@ struct Quat {
       if (d >= 359.9995f) d = 0;
       return d;
     };
-    return {wrap(ex * kRad2Deg), wrap(ey * kRad2Deg), wrap(ez * kRad2Deg)};
+    constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+    return {wrap(static_cast<float>(ex * kToDeg)), wrap(static_cast<float>(ey * kToDeg)),
+            wrap(static_cast<float>(ez * kToDeg))};
   }
   /// Rotation whose forward (+z) looks along `forward` with `up` as the up hint.
   static Quat LookRotation(Vec3 forward, Vec3 up);
