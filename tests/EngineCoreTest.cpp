@@ -296,9 +296,9 @@ TEST(EngineCoreObjects, ChildrenThatDestroyThemselvesWhenHiddenAreAllNotified) {
 // --- Destruction and references ----------------------------------------------------------------
 
 TEST(EngineCoreObjects, DestroyedObjectReadsNullStopsHooksAndIsFreedAtTheEndOfTheFrame) {
-  HookLog log;  // outlives the engine: teardown still writes OnDisable lines
+  HookLog log;               // outlives the engine: teardown still writes OnDisable lines
+  RenderProbe render(&log);  // modules outlive the engine too: it tells them about its teardown
   Engine engine;
-  RenderProbe render(&log);
   engine.AddModule(&render);
   bool parentFreed = false, childFreed = false;
   GameObject* victim = engine.CreateObject("V");
@@ -474,8 +474,8 @@ struct Stepper : Component {
 
 TEST(EngineCoreFrame, PhasesRunInTheDocumentedOrder) {
   HookLog log;
-  Engine engine;
   PhaseModule module(&log);
+  Engine engine;
   engine.AddModule(&module);
   engine.CreateObject("S")->AddComponent<Stepper>(&log);
   engine.Frame(0.02f);  // exactly one fixed step

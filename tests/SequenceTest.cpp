@@ -138,9 +138,9 @@ Sequence OrderProbe(Log* log) {
 }
 
 TEST(SequenceTiming, SequencesRunAfterUpdateAndEndOfFrameAfterTheRender) {
-  Engine engine;
   Log log;
-  RenderLog render(&log);
+  RenderLog render(&log);  // modules outlive the engine: it tells them about its teardown
+  Engine engine;
   engine.AddModule(&render);
   Host* host = MakeHost(engine);
   engine.CreateObject("Updater")->AddComponent<UpdateLog>(&log);
@@ -161,9 +161,9 @@ Sequence EndOfThisFrame(Log* log) {
 }
 
 TEST(SequenceTiming, EndOfFrameWaitStartedDuringTheFrameResumesAfterThatFramesRender) {
-  Engine engine;
   Log log;
-  RenderLog render(&log);
+  RenderLog render(&log);  // modules outlive the engine: it tells them about its teardown
+  Engine engine;
   engine.AddModule(&render);
   struct Starter : Component {
     explicit Starter(Log* log) : log_(log) {}
