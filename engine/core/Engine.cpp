@@ -11,12 +11,16 @@ Engine::Engine(uint64_t seed, bool seeded) : pool_(std::make_unique<ObjectPool>(
 }
 
 Engine::~Engine() {
-  // Tear down in a defined order: hooks may still look at the engine while objects go.
+  Shutdown();
   modules_.clear();
-  tweens_.KillAll();
-  for (GameObject* root : Roots()) DestroyRecursive(root);
-  FreeGraveyard();
   owned_.clear();
+}
+
+void Engine::Shutdown() {
+  // Hooks may still look at the engine and its modules while objects go.
+  tweens_.KillAll();
+  for (GameObject* root : Roots()) Destroy(root);
+  FreeGraveyard();
 }
 
 // --- Objects -------------------------------------------------------------------------------------

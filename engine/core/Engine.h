@@ -75,6 +75,9 @@ class Engine {
 
   explicit Engine(uint64_t seed = 0, bool seeded = false);
   ~Engine();
+  /// Destroys every object (their hooks run while the modules are still plugged in). The owner of
+  /// the modules calls it before taking them away; the destructor calls it too.
+  void Shutdown();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 

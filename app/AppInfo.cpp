@@ -1,3 +1,0 @@
-namespace app {
-const char* AppName() { return "snakebelt"; }
-}  // namespace app

@@ -1,0 +1,133 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return R"(Snake Belt - a colour-sorting snake puzzle.
+
+Usage: snakebelt [options]
+
+  --headless              play without a window (frame time exactly 1/60 s)
+  --frames N              stop after N frames
+  --seed S                seed the random source (same seed, same game)
+  --level N               start at level N (as if it were stored)
+  --level-file FILE       play this level file as the scene of --level (default 1)
+  --save-dir DIR          where settings and player files live (default: your user folder)
+  --data-dir DIR          the game's data folder (default: the shipped data/)
+  --screenshot FILE       write a PNG of the last frame (also headless)
+  --size WxH              window or screenshot size in pixels (default 540x960)
+  --software-render       draw with SDL's software renderer
+  --analytics on|off      write progress events to analytics.jsonl (default on)
+  --bot solution          let a careful player bot tap the snakes in the solution order
+  --report FILE           write a JSON report of the run when it ends
+  --until-outcome         end the run as soon as the level is won or lost
+  --tap X,Y@SECONDS       tap the window point (X, Y) at that game time (repeatable)
+  --memory-store          keep settings in memory only (nothing is saved)
+  --help                  show this text
+)";
+}
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
+  Options o;
+  auto fail = [&](const std::string& msg) -> std::optional<Options> {
+    if (error) *error = msg;
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      uint64_t n;
+      if (!value(v) || !ParseNumber(v, n) || n == 0) return fail("--frames needs a whole number above 0");
+      o.frames = n;
+    } else if (a == "--seed") {
+      uint64_t n;
+      if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number");
+      o.seed = n;
+    } else if (a == "--level") {
+      int n;
+      if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--level needs a level number of 1 or more");
+      o.level = n;
+    } else if (a == "--level-file") {
+      if (!value(v)) return fail("--level-file needs a file");
+      o.levelFile = v;
+    } else if (a == "--save-dir") {
+      if (!value(v) || v.empty()) return fail("--save-dir needs a folder");
+      o.saveDir = v;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+      o.dataDir = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      o.screenshot = v;
+    } else if (a == "--size") {
+      if (!value(v)) return fail("--size needs WxH, e.g. 540x960");
+      auto x = v.find('x');
+      int w, h;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+          w < 64 || h < 64 || w > 8192 || h > 8192)
+        return fail("--size needs WxH between 64 and 8192, e.g. 540x960");
+      o.width = w;
+      o.height = h;
+    } else if (a == "--software-render") {
+      o.softwareRender = true;
+    } else if (a == "--analytics") {
+      if (!value(v) || (v != "on" && v != "off")) return fail("--analytics needs on or off");
+      o.analytics = v == "on";
+    } else if (a == "--bot") {
+      if (!value(v) || v != "solution") return fail("--bot needs a kind of bot: solution");
+      o.bot = v;
+    } else if (a == "--report") {
+      if (!value(v) || v.empty()) return fail("--report needs a file name");
+      o.report = v;
+    } else if (a == "--until-outcome") {
+      o.untilOutcome = true;
+    } else if (a == "--memory-store") {
+      o.memoryStore = true;
+    } else if (a == "--tap") {
+      if (!value(v)) return fail("--tap needs X,Y@SECONDS, e.g. 270,480@2.5");
+      auto comma = v.find(','), at = v.find('@');
+      double x, y, t;
+      if (comma == std::string::npos || at == std::string::npos || at < comma ||
+          !ParseDouble(v.substr(0, comma), x) || !ParseDouble(v.substr(comma + 1, at - comma - 1), y) ||
+          !ParseDouble(v.substr(at + 1), t) || t < 0)
+        return fail("--tap needs X,Y@SECONDS, e.g. 270,480@2.5 (got \"" + v + "\")");
+      o.taps.push_back({{static_cast<float>(x), static_cast<float>(y)}, t});
+    } else {
+      return fail("unknown argument \"" + a + "\" (see --help)");
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+// The game's command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace app {
+
+struct ScriptedTap {
+  eng::Vec2 position;  // window pixels
+  double seconds = 0;  // game time
+};
+
+struct Options {
+  bool headless = false;
+  std::optional<uint64_t> frames;  // stop after this many frames
+  std::optional<uint64_t> seed;
+  std::filesystem::path saveDir;  // empty: the platform's per-user folder
+  std::filesystem::path dataDir;  // empty: the shipped data folder
+  std::filesystem::path screenshot;
+  std::optional<int> level;         // start at this level (as if stored)
+  std::filesystem::path levelFile;  // play this level file (as the scene of --level, default 1)
+  bool analytics = true;
+  std::string bot;  // "" or "solution"
+  std::filesystem::path report;
+  bool untilOutcome = false;
+  std::vector<ScriptedTap> taps;
+  int width = 540, height = 960;
+  bool softwareRender = false;
+  bool memoryStore = false;  // keep settings in memory only (tools, benchmarks)
+  bool help = false;
+};
+
+/// Parses argv. On a bad argument returns nullopt with a one-line message in `error`.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
+/// The --help text.
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,406 @@
+// Index: set-up (folders, settings, sound, pictures, window, engine, scenes) - the loop and SDL
+// events - outcome and report - screenshots.
+#include "app/Runtime.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Bot.h"
+#include "content/BootConfig.h"
+#include "content/Scenes.h"
+#include "content/art/ArtLibrary.h"
+#include "content/sound/SoundBank.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Window.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/ui/Ui.h"
+#include "game/core/GameServices.h"
+#include "game/gameplay/DataLevel.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/KeySave.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/gameplay/SnakeManager.h"
+#include "game/planner/RefreshDataLoadlevel.h"
+#include "game/ui/UIManager.h"
+
+namespace app {
+
+const char* OutcomeName(Outcome o) {
+  switch (o) {
+    case Outcome::Won:
+      return "won";
+    case Outcome::Lost:
+      return "lost";
+    case Outcome::Running:
+      break;
+  }
+  return "running";
+}
+
+Runtime::Runtime() = default;
+
+Runtime::~Runtime() {
+  if (engine_) engine_->Shutdown();  // objects go while every module is still there
+  bot_.reset();
+  render_.reset();
+  ui_.reset();
+  physics_.reset();
+  if (engine_ && services_) engine_->RemoveModule(services_.get());
+  engine_.reset();
+  services_.reset();
+  scenes_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (sdlVideo_) SDL_Quit();
+}
+
+// --- Set-up --------------------------------------------------------------------------------------
+
+bool Runtime::Init(const Options& options, std::string* error) {
+  options_ = options;
+  auto fail = [&](const std::string& msg) {
+    if (error) *error = msg;
+    return false;
+  };
+  const bool quiet = options.headless;
+  log_.SetEcho(true);
+
+  // Folders.
+  std::filesystem::path dataDir =
+      options.dataDir.empty() ? std::filesystem::path(SNAKEBELT_DATA_DIR) : options.dataDir;
+  if (!std::filesystem::is_directory(dataDir))
+    return fail("the data folder " + dataDir.string() + " does not exist (see --data-dir)");
+  std::filesystem::path saveDir = options.saveDir.empty() ? eng::DefaultSaveDir() : options.saveDir;
+  if (!options.memoryStore) {
+    if (auto err = eng::EnsureDirectory(saveDir)) return fail(*err);
+  }
+
+  // Boot values and scenes.
+  int levelFiles = content::CountLevelFiles(dataDir);
+  std::string why;
+  auto config = content::LoadBootConfig(dataDir / "boot.json", levelFiles, &why);
+  if (!config) return fail(why);
+
+  // Settings, analytics.
+  if (options.memoryStore)
+    store_ = std::make_unique<eng::MemoryStore>();
+  else
+    store_ = eng::SqliteStore::Open(saveDir / game::kSettingsFileName, log_);
+  if (!options.analytics || options.memoryStore)
+    analytics_ = std::make_unique<eng::NullAnalyticsSink>();
+  else
+    analytics_ = std::make_unique<eng::JsonlAnalyticsSink>(saveDir, &log_);
+
+  // Window or not.
+  const bool wantPixels = !options.headless || !options.screenshot.empty();
+  if (!options.headless) {
+    std::string whyNot;
+    if (!eng::Window::IsAvailable(&whyNot))
+      return fail("no display (" + whyNot + "): run with --headless, or under xvfb-run");
+    sdlVideo_ = true;
+    eng::WindowDef def;
+    def.width = options.width;
+    def.height = options.height;
+    window_ = eng::Window::Create(def, &whyNot);
+    if (!window_) return fail("cannot open the window: " + whyNot);
+    eng::RendererOptions ro;
+    ro.forceSoftware = options.softwareRender;
+    renderer_ = eng::Renderer::CreateForWindow(*window_, ro, &whyNot);
+    if (!renderer_) return fail("cannot draw in the window: " + whyNot);
+    renderer_->SetLog(&log_);
+    audio_ = eng::AudioDevice::OpenSdl(log_);
+    haptics_ = eng::Haptics::OpenSdl(log_);
+    SDL_StartTextInput();
+  } else {
+    audio_ = eng::AudioDevice::CreateNull();
+    haptics_ = eng::Haptics::CreateNull();
+    if (!options.screenshot.empty()) {
+      std::string whyNot;
+      renderer_ = eng::Renderer::CreateOffscreen(options.width, options.height, &whyNot);
+      if (!renderer_) return fail("cannot draw offscreen: " + whyNot);
+      renderer_->SetLog(&log_);
+    }
+  }
+  if (!audio_->IsNull()) {
+    sounds_ = std::make_unique<content::SoundBank>();
+    for (const eng::AudioClip* clip : sounds_->All()) audio_->Register(*clip);
+  } else if (!options.headless) {
+    sounds_ = std::make_unique<content::SoundBank>();
+  }
+
+  // Pictures (only when something is drawn).
+  if (wantPixels) {
+    std::filesystem::path cache = options.memoryStore ? std::filesystem::path() : saveDir / "cache";
+    std::vector<content::SpriteArt> art =
+        cache.empty() ? content::DrawAllArt() : content::LoadOrDrawArt(cache, &log_);
+    for (auto& a : art) {
+      eng::Sprite s;
+      s.name = a.name;
+      s.pixelWidth = a.image.width;
+      s.pixelHeight = a.image.height;
+      s.pixelsPerUnit = a.pixelsPerUnit;
+      s.pivot = a.pivot;
+      s.sliceBorder = a.sliceBorder;
+      s.image = std::move(a.image);
+      sprites_.Add(std::move(s));
+    }
+  }
+
+  // Engine and modules.
+  engine_ = std::make_unique<eng::Engine>(options.seed.value_or(0), options.seed.has_value());
+  engine_->GetLog().SetEcho(!quiet || true);
+  services_ = std::make_unique<game::GameServices>();
+  services_->store = store_.get();
+  services_->sprites = wantPixels ? &sprites_ : nullptr;
+  services_->audio = audio_.get();
+  services_->haptics = haptics_.get();
+  services_->analytics = analytics_.get();
+  engine_->AddModule(services_.get());
+  physics_ = std::make_unique<eng::Physics>(*engine_);
+  ui_ = std::make_unique<eng::UiSystem>(*engine_);
+  render_ = std::make_unique<eng::RenderSystem>(*engine_, window_ ? renderer_.get() : nullptr, &sprites_);
+  int w = options.width, h = options.height;
+  if (window_) {
+    auto size = window_->DrawableSize();
+    w = size.width;
+    h = size.height;
+  }
+  eng::Camera::SetScreenSize(w, h);
+  ui_->SetWindowSize(w, h);
+
+  scenes_ = std::make_unique<content::GameScenes>(dataDir, *config, sounds_.get());
+  scenes_->RegisterTemplates(*engine_);
+  engine_->SetSceneFactory(scenes_.get());
+
+  if (!engine_->LoadScene(0, &why)) return fail(why);
+  game::GameManager* gm = game::GameManager::instance;
+  if (!gm) return fail("the boot scene has no game manager");
+  if (options.level) gm->levelNow = *options.level;
+  startLevel_ = gm->levelNow;
+  if (!options.levelFile.empty()) {
+    int scene = game::GameManager::LevelToScene(gm->levelNow, gm->sumLevel, gm->levelStartLoop);
+    scenes_->OverrideLevel(scene, options.levelFile);
+    std::string bad;
+    if (!scenes_->Prepare(scene, &bad)) return fail(bad);
+  }
+  if (options.bot == "solution") bot_ = std::make_unique<Bot>(*engine_);
+  for (const ScriptedTap& t : options.taps) engine_->Script().TapAt(t.position, t.seconds);
+  lastTicks_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+// --- Loop ----------------------------------------------------------------------------------------
+
+namespace {
+eng::Key MapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_SPACE:
+      return eng::Key::Space;
+    case SDLK_ESCAPE:
+      return eng::Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return eng::Key::Enter;
+    case SDLK_BACKSPACE:
+      return eng::Key::Backspace;
+    case SDLK_LEFT:
+      return eng::Key::Left;
+    case SDLK_RIGHT:
+      return eng::Key::Right;
+    case SDLK_UP:
+      return eng::Key::Up;
+    case SDLK_DOWN:
+      return eng::Key::Down;
+    case SDLK_TAB:
+      return eng::Key::Tab;
+    case SDLK_F12:
+      return eng::Key::F12;
+    default:
+      return eng::Key::Unknown;
+  }
+}
+}  // namespace
+
+void Runtime::PumpEvents() {
+  if (!window_) return;
+  eng::Input& in = engine_->GetInput();
+  SDL_Event ev;
+  auto toPixels = [&](float x, float y) { return window_->PointsToPixels({x, y}); };
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT)
+          in.PointerButton(true, toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT)
+          in.PointerButton(false, toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+        break;
+      case SDL_MOUSEMOTION:
+        in.PointerMoved(toPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+        break;
+      case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_ESCAPE && game::UIManager::instance) {
+          game::UIManager::instance->ShowSetting();
+        }
+        in.KeyPressed(MapKey(ev.key.keysym.sym));
+        break;
+      case SDL_TEXTINPUT:
+        ui_->TextInput(ev.text.text);
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+          auto size = window_->DrawableSize();
+          eng::Camera::SetScreenSize(size.width, size.height);
+          ui_->SetWindowSize(size.width, size.height);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  SDL_ShowCursor(in.CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Runtime::Step() {
+  float dt = 1.0f / 60.0f;
+  if (window_) {
+    uint64_t now = SDL_GetPerformanceCounter();
+    double real = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTicks_ = now;
+    dt = static_cast<float>(std::min(real, 0.1));
+    PumpEvents();
+  }
+  if (bot_) bot_->BeforeFrame();
+  engine_->Frame(dt);
+  haptics_->Update(dt);
+  ++frames_;
+  if (window_) {
+    // Hold 60 frames per second when the display does not pace us.
+    uint64_t spent = SDL_GetPerformanceCounter() - lastTicks_;
+    double ms = 1000.0 * static_cast<double>(spent) / static_cast<double>(SDL_GetPerformanceFrequency());
+    int target = engine_->TargetFrameRate() > 0 ? engine_->TargetFrameRate() : 60;
+    if (ms < 1000.0 / target - 1) SDL_Delay(static_cast<uint32_t>(1000.0 / target - ms));
+  }
+}
+
+bool Runtime::StepUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+int Runtime::Run() {
+  while (!quit_) {
+    if (options_.frames && frames_ >= *options_.frames) break;
+    if (options_.untilOutcome && CurrentOutcome() != Outcome::Running) break;
+    Step();
+  }
+  int code = 0;
+  if (!options_.screenshot.empty()) {
+    std::string err;
+    if (!Screenshot(options_.screenshot, &err)) {
+      std::fprintf(stderr, "snakebelt: %s\n", err.c_str());
+      code = 1;
+    }
+  }
+  if (!options_.report.empty()) {
+    std::string err;
+    if (!WriteReport(options_.report, &err)) {
+      std::fprintf(stderr, "snakebelt: %s\n", err.c_str());
+      code = 1;
+    }
+  }
+  return code;
+}
+
+// --- Outcome and report --------------------------------------------------------------------------
+
+Outcome Runtime::CurrentOutcome() const {
+  game::GameManager* gm = game::GameManager::instance;
+  game::LevelManager* lm = game::LevelManager::instance;
+  if (!gm || !lm || !gm->dataLevel || !lm->onDone) return Outcome::Running;
+  return gm->levelNow > startLevel_ ? Outcome::Won : Outcome::Lost;
+}
+
+std::string Runtime::ReportJson() const {
+  nlohmann::ordered_json j;
+  game::GameManager* gm = game::GameManager::instance;
+  game::LevelManager* lm = game::LevelManager::instance;
+  j["level"] = startLevel_;
+  j["scene"] = gm ? gm->levelLoad : 0;
+  j["outcome"] = OutcomeName(CurrentOutcome());
+  j["frames"] = frames_;
+  j["simSeconds"] = engine_->Time();
+  j["coins"] = gm ? gm->valueCoin : 0;
+  j["levelNow"] = gm ? gm->levelNow : 0;
+  j["foodsPlanned"] = lm && lm->refresData ? lm->refresData->Lst_FoodManager_GamePlay.size() : 0;
+  j["foodsLeft"] = lm ? lm->listFood.size() : 0;
+  int left = 0;
+  for (game::SnakeManager* s : engine_->FindAll<game::SnakeManager>()) left += !s->onDone;
+  j["snakesLeft"] = left;
+  j["bounces"] = services_ ? services_->bounces : 0;
+  nlohmann::ordered_json hud;
+  if (auto* ui = game::UIManager::instance) {
+    hud["level"] = ui->txtLevel ? ui->txtLevel->text : "";
+    hud["coins"] = ui->txt_Value_Coin ? ui->txt_Value_Coin->text : "";
+    j["hud"] = hud;
+    j["panels"] = ui->ShownPanels();
+  } else {
+    j["hud"] = nlohmann::ordered_json::object();
+    j["panels"] = nlohmann::ordered_json::array();
+  }
+  j["botTaps"] = bot_ ? bot_->Taps() : 0;
+  return j.dump(2);
+}
+
+bool Runtime::WriteReport(const std::filesystem::path& file, std::string* error) const {
+  std::ofstream out(file);
+  if (!out) {
+    if (error) *error = "cannot write the report to " + file.string();
+    return false;
+  }
+  out << ReportJson() << "\n";
+  return static_cast<bool>(out);
+}
+
+// --- Screenshots ---------------------------------------------------------------------------------
+
+bool Runtime::Screenshot(const std::filesystem::path& file, std::string* error) {
+  if (window_) {
+    render_->Draw();
+    return renderer_->SavePng(file.string(), error);
+  }
+  if (!renderer_) {
+    std::string why;
+    renderer_ = eng::Renderer::CreateOffscreen(options_.width, options_.height, &why);
+    if (!renderer_) {
+      if (error) *error = "cannot draw offscreen: " + why;
+      return false;
+    }
+  }
+  render_->SetRenderer(renderer_.get());
+  render_->Draw();
+  render_->SetRenderer(nullptr);
+  return renderer_->SavePng(file.string(), error);
+}
+
+}  // namespace app

@@ -1,0 +1,106 @@
+// One run of the game: the platform (a window, or none), the stored settings, sound, haptics,
+// analytics, pictures, the engine with its modules, and the scenes. The game binary, the test
+// harness, the level tool and the benchmarks all run the game through it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+class AnalyticsSink;
+class AudioDevice;
+class Haptics;
+class Physics;
+class RenderSystem;
+class Renderer;
+class Store;
+class UiSystem;
+class Window;
+}  // namespace eng
+
+namespace content {
+class GameScenes;
+class SoundBank;
+}  // namespace content
+
+namespace game {
+class GameServices;
+}
+
+namespace app {
+
+class Bot;
+
+/// The outcome of the level being played.
+enum class Outcome { Running, Won, Lost };
+const char* OutcomeName(Outcome o);
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  /// Sets everything up and loads the boot scene. False with a one-line message when something
+  /// the game needs is missing or broken (data files, the save folder, a display).
+  bool Init(const Options& options, std::string* error);
+  /// Runs frames until the window closes, --frames is reached or (with --until-outcome) the level
+  /// ends. Returns the process exit code.
+  int Run();
+  /// One frame (1/60 s headless, real time in a window).
+  void Step();
+  /// Steps until `done` holds or `maxFrames` pass; true when it held.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames);
+
+  Outcome CurrentOutcome() const;
+  /// Writes the run report (the JSON object of --report).
+  bool WriteReport(const std::filesystem::path& file, std::string* error) const;
+  std::string ReportJson() const;
+  /// Draws the current frame offscreen (or reads the window) into a PNG.
+  bool Screenshot(const std::filesystem::path& file, std::string* error);
+
+  eng::Engine& Engine() { return *engine_; }
+  eng::Store& Store() { return *store_; }
+  eng::Haptics& Haptics() { return *haptics_; }
+  eng::AudioDevice& Audio() { return *audio_; }
+  eng::AnalyticsSink* Analytics() { return analytics_.get(); }
+  content::GameScenes& Scenes() { return *scenes_; }
+  const Options& Opts() const { return options_; }
+  uint64_t Frames() const { return frames_; }
+  /// The level number the run started at.
+  int StartLevel() const { return startLevel_; }
+
+ private:
+  void PumpEvents();
+  Options options_;
+  eng::Log log_;
+  std::unique_ptr<eng::Store> store_;
+  std::unique_ptr<eng::AudioDevice> audio_;
+  std::unique_ptr<eng::Haptics> haptics_;
+  std::unique_ptr<eng::AnalyticsSink> analytics_;
+  std::unique_ptr<content::SoundBank> sounds_;
+  eng::SpriteLibrary sprites_;
+  std::unique_ptr<eng::Window> window_;
+  std::unique_ptr<eng::Renderer> renderer_;
+  std::unique_ptr<content::GameScenes> scenes_;
+  std::unique_ptr<game::GameServices> services_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::unique_ptr<eng::Physics> physics_;
+  std::unique_ptr<eng::UiSystem> ui_;
+  std::unique_ptr<eng::RenderSystem> render_;
+  std::unique_ptr<Bot> bot_;
+  bool quit_ = false;
+  bool sdlVideo_ = false;
+  uint64_t frames_ = 0;
+  int startLevel_ = 1;
+  uint64_t lastTicks_ = 0;
+};
+
+}  // namespace app
