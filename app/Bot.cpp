@@ -24,6 +24,9 @@ void Bot::BeforeFrame() {
   if (lm->onDone || !lm->doneMoveFood || gm->lockAllSnake || lm->on_UseBooster_AutoPlay) return;
   // One tap at a time: give the last one a few frames to land.
   if (lastTap_ >= 0 && engine_.Time() - lastTap_ < 0.1) return;
+  // A careful player lets a sliding snake clear the board before sending the next one.
+  for (game::SnakeManager* other : engine_.FindAll<game::SnakeManager>())
+    if (other->onMove && !other->colWallMove) return;
   game::SnakeManager* s = NextSnake();
   if (!s || !s->canClick || s->onMove) return;
   if (s->snakeType == game::SnakeType::Gara || s->snakeType == game::SnakeType::Question) return;

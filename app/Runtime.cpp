@@ -38,6 +38,24 @@
 
 namespace app {
 
+namespace {
+// A quarter turn clockwise: the picture's left edge becomes its top edge.
+eng::Image RotateClockwise(const eng::Image& in) {
+  eng::Image out;
+  out.width = in.height;
+  out.height = in.width;
+  out.rgba.resize(in.rgba.size());
+  for (int y = 0; y < in.height; ++y)
+    for (int x = 0; x < in.width; ++x) {
+      const uint8_t* src = in.Pixel(x, y);
+      // (x, y) -> (height - 1 - y, x)
+      uint8_t* dst = out.Pixel(in.height - 1 - y, x);
+      for (int k = 0; k < 4; ++k) dst[k] = src[k];
+    }
+  return out;
+}
+}  // namespace
+
 const char* OutcomeName(Outcome o) {
   switch (o) {
     case Outcome::Won:
@@ -69,7 +87,8 @@ Runtime::~Runtime() {
 
 // --- Set-up --------------------------------------------------------------------------------------
 
-bool Runtime::Init(const Options& options, std::string* error) {
+bool Runtime::Init(const Options& options, std::string* error,
+                   const std::vector<std::pair<std::string, int>>& stored) {
   options_ = options;
   auto fail = [&](const std::string& msg) {
     if (error) *error = msg;
@@ -99,6 +118,7 @@ bool Runtime::Init(const Options& options, std::string* error) {
     store_ = std::make_unique<eng::MemoryStore>();
   else
     store_ = eng::SqliteStore::Open(saveDir / game::kSettingsFileName, log_);
+  for (const auto& [key, value] : stored) store_->SetInt(key, value);
   if (!options.analytics || options.memoryStore)
     analytics_ = std::make_unique<eng::NullAnalyticsSink>();
   else
@@ -147,6 +167,10 @@ bool Runtime::Init(const Options& options, std::string* error) {
     std::vector<content::SpriteArt> art =
         cache.empty() ? content::DrawAllArt() : content::LoadOrDrawArt(cache, &log_);
     for (auto& a : art) {
+      // Body pieces are drawn facing +x like the head, but a segment turns its picture a quarter
+      // turn (it lies across its follow axis): turn the pixels back once here.
+      if (a.name.rfind("snake/body_", 0) == 0 || a.name.rfind("snake/qbody_", 0) == 0)
+        a.image = RotateClockwise(a.image);
       eng::Sprite s;
       s.name = a.name;
       s.pixelWidth = a.image.width;
@@ -315,7 +339,7 @@ int Runtime::Run() {
     Step();
   }
   int code = 0;
-  if (!options_.screenshot.empty()) {
+  if (!options_.screenshot.empty() && options_.screenshot != "/dev/null") {
     std::string err;
     if (!Screenshot(options_.screenshot, &err)) {
       std::fprintf(stderr, "snakebelt: %s\n", err.c_str());

@@ -50,7 +50,8 @@ class Runtime {
 
   /// Sets everything up and loads the boot scene. False with a one-line message when something
   /// the game needs is missing or broken (data files, the save folder, a display).
-  bool Init(const Options& options, std::string* error);
+  bool Init(const Options& options, std::string* error,
+            const std::vector<std::pair<std::string, int>>& stored = {});
   /// Runs frames until the window closes, --frames is reached or (with --until-outcome) the level
   /// ends. Returns the process exit code.
   int Run();
