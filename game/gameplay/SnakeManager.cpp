@@ -1,51 +1,847 @@
+// SnakeManager: one snake from creation to departure.
+//
+// Index
+//   1. Helpers ............ singletons, haptics and sounds, layout points, slots
+//   2. Assembly ........... Awake, Start, CreateSnake, LoadPosBody, AddBodypart*, ChangeSkin,
+//                           GetRandomSkinID, Delay_AnimLuoi, ExportPos, ExportAngle
+//   3. Tap test ........... Check_Snake_Move, Check_Obstacle, RayCastPastSelf, SnakeStartMove,
+//                           VipSlotMove, SnakeCol
+//   4. Travel ............. Update, MoveBot, OnOffMove, OnTriggerEnter/Exit, StartMove,
+//                           SnakeMoveReset, ReleaseTapLock
+//   5. Eating ............. Check_EatFood, EatFood, SnakeFullFood, SnakeOutDone
 #include "game/gameplay/SnakeManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Sprite.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameServices.h"
+#include "game/gameplay/BodySnakeManager.h"
+#include "game/gameplay/DataLevel.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/gameplay/ParkManager.h"
+#include "game/gameplay/WallController.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
-void SnakeManager::CreateSnake() {}
-void SnakeManager::LoadPosBody(bool, SnakeType) {}
-void SnakeManager::AddBodypart(int) {}
-eng::Sequence SnakeManager::AddBodypartCo(int) {
-  co_return;
+// =================================================================================================
+// 1. Helpers
+// =================================================================================================
+
+namespace {
+
+constexpr float kRayLength = 100;
+// How far past its own collider's edge a ray restarts (world units).
+constexpr float kPastSelf = 1e-4f;
+
+GameManager* Gm() {
+  return GameManager::instance;
 }
-void SnakeManager::AddBodypartMain(int) {}
-void SnakeManager::ChangeSkin() {}
+LevelManager* Lm() {
+  return LevelManager::instance;
+}
+DataLevel* Dl() {
+  return GameManager::instance ? GameManager::instance->dataLevel : nullptr;
+}
+
+void Rung(eng::HapticKind kind) {
+  if (AudioManager::instance) AudioManager::instance->UseRung(kind);
+}
+
+// Plays one of the sound manager's clips, given as a pointer to its member.
+void Sound(const eng::AudioClip* AudioManager::*clip) {
+  if (AudioManager* am = AudioManager::instance) am->PlaySound_Effect(am->*clip);
+}
+
+template <class T>
+void Erase(std::vector<T*>& list, T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+void PlayAnim(eng::Animator* anim, const char* state) {
+  if (anim) anim->Play(state);
+}
+
+// Sum of the distances between consecutive route points in the board plane.
+float RouteLength(const std::vector<eng::Vec3>& route) {
+  float length = 0;
+  for (size_t i = 1; i < route.size(); ++i) length += eng::Distance2D(route[i - 1], route[i]);
+  return length;
+}
+
+}  // namespace
+
+eng::Vec3 SnakeManager::Facing() const {
+  return gameObject()->Right().Normalized();
+}
+
+eng::GameObject* SnakeManager::LayoutPoint(int i) const {
+  if (!parentBody || i < 0 || i >= parentBody->ChildCount()) return nullptr;
+  return parentBody->Child(i);
+}
+
+ParkManager* SnakeManager::Park(int index) const {
+  LevelManager* lm = Lm();
+  if (!lm || index < 0 || static_cast<size_t>(index) >= lm->listPark.size()) return nullptr;
+  return lm->listPark[static_cast<size_t>(index)];
+}
+
+// =================================================================================================
+// 2. Assembly
+// =================================================================================================
+
+void SnakeManager::Awake() {
+  indexParkUse = -1;
+  canClick = true;
+  doneMovePark = false;
+  myDirection = {};
+  onMove = goPark = onDone = fullFood = false;
+
+  if (parentBody) {
+    parentBody->SetLocalRotation(eng::Quat::Identity());
+    parentBody->SetActive(false);  // the layout points are never drawn
+  }
+  gameManager = Gm();
+
+  x_BodyStart = delta_X_Body = 0;
+  if (gameManager) {
+    if (sumFood == 10) {
+      x_BodyStart = gameManager->x_BodyStart_10;
+      delta_X_Body = gameManager->delta_X_Body_10;
+    } else if (sumFood == 6) {
+      x_BodyStart = gameManager->x_BodyStart_6;
+      delta_X_Body = gameManager->delta_X_Body_6;
+    } else if (sumFood == 4) {
+      x_BodyStart = gameManager->x_BodyStart_4;
+      delta_X_Body = gameManager->delta_X_Body_4;
+    }
+  }
+
+  // The segments live under a top-level holder of their own so that they can trail the head.
+  bodyPartsHolder = GetEngine().CreateObject(gameObject()->Name() + "-BodyPartsHolder");
+  bodyPartsHolder->SetPosition(gameObject()->Position());
+
+  LoadPosBody(false, snakeType);
+}
+
+void SnakeManager::Start() {
+  if (!gameManager) gameManager = Gm();
+  exportData = gameManager && gameManager->exportLevel;
+  if (gameManager) {
+    if (exportData) {
+      speedMove = gameManager->speedSnakeMoveExport;
+      speedRotate = gameManager->speedSnakeRotateExport;
+    } else {
+      speedMove = gameManager->speedSnakeMove;
+      speedDayChuyen = gameManager->speedSnakeDayChuyen;
+      speedRotate = gameManager->speedSnakeRotate;
+    }
+  }
+  skinID = GetRandomSkinID();
+  CreateSnake();
+  listPosMove.clear();
+  if (snakeType == SnakeType::Gara || snakeType == SnakeType::Question)
+    if (objArrow) objArrow->SetActive(false);
+  if (snakeType == SnakeType::Question && objQuestion) objQuestion->SetActive(true);
+  if (snakeType == SnakeType::Gara) gameObject()->SetLayer(layers::kInGarage);
+  if (animLuoi) StartSequence(Delay_AnimLuoi());
+}
+
+SnakeManager::~SnakeManager() {
+  // The board keeps plain pointers to the snakes it has sent to slots.
+  if (LevelManager* lm = Lm()) Erase(lm->listSnake, this);
+}
+
+void SnakeManager::CreateSnake() {
+  fullFood = false;
+  countFood = 0;
+  countFoodMove = 0;
+  goPark = false;
+  onDone = false;
+  if (boxBody) boxBody->SetEnabled(true);
+  onOutGara = false;
+  ChangeSkin();
+  AddBodypart(parentBody ? parentBody->ChildCount() : 0);
+}
+
+void SnakeManager::LoadPosBody(bool done, SnakeType typeCheck) {
+  if (!parentBody) return;
+  float x = x_BodyStart;
+  for (int k = 0; k < parentBody->ChildCount(); ++k) {
+    eng::GameObject* point = parentBody->Child(k);
+    if (typeCheck == SnakeType::Gara) {
+      point->SetLocalPosition({0, 0, 0});  // gathered at the head, inside the garage
+      continue;
+    }
+    // Points from bodyStart on are stacked on point bodyStart - 1 unless the body is laid out.
+    if (done || k < bodyStart) x = x_BodyStart + delta_X_Body * static_cast<float>(k);
+    point->SetLocalPosition({x, 0, 0});
+  }
+}
+
+void SnakeManager::AddBodypart(int amount) {
+  StartSequence(AddBodypartCo(amount));
+}
+
+eng::Sequence SnakeManager::AddBodypartCo(int amount) {
+  for (int i = 0; i < amount; ++i) {
+    AddBodypartMain(i);
+    co_await eng::EndOfFrame();
+  }
+}
+
+void SnakeManager::AddBodypartMain(int i) {
+  eng::GameObject* point = LayoutPoint(i);
+  if (!point || !gameManager) return;
+  eng::GameObject* seg = GetEngine().Instantiate(gameManager->bodySnakeIns, point->Position(),
+                                                 eng::Quat::AxisAngle({1, 0, 0}, 90));
+  BodySnakeManager* body = seg ? seg->GetComponent<BodySnakeManager>() : nullptr;
+  if (!body) return;
+  listBody.push_back(body);
+
+  const int last = parentBody->ChildCount() - 1;
+  const float base = gameManager->timeBodyFl;
+  float follow = base;
+  eng::GameObject* target = nullptr;
+  auto ahead = [&]() -> eng::GameObject* {
+    // listBody already holds this segment at the back.
+    return i == 0 ? headPart : listBody[listBody.size() - 2]->gameObject();
+  };
+  if (i == last) {
+    follow = base * 1.1f;
+    target = ahead();
+  } else if (i > 0) {
+    follow = base;
+    target = ahead();
+  } else {
+    follow = base * 1.4f;
+    target = headPart;
+  }
+  body->LoadData(target, i, this, follow, skinID, point, bodyPartsHolder);
+}
+
+void SnakeManager::ChangeSkin() {
+  if (!head2D) return;
+  const eng::Sprite* spr = nullptr;
+  if (gameManager) {
+    if (snakeType == SnakeType::Question) {
+      spr = sumFood == 6   ? gameManager->headQuestion_6
+            : sumFood == 4 ? gameManager->headQuestion_4
+                           : gameManager->headQuestion_10;
+    } else {
+      spr = gameManager->Get_Spr_Skin(true, skinID, 0, sumFood);
+    }
+  }
+  head2D->sprite = spr;
+  head2D->sortingOrder = 1;
+}
+
 int SnakeManager::GetRandomSkinID() const {
   return ColorIndexOf(snakeColor);
 }
+
 eng::Sequence SnakeManager::Delay_AnimLuoi() {
-  co_return;
+  // A random delay puts the tongues of the snakes out of step.
+  co_await eng::Seconds(GetEngine().Rng().Range(0.f, 5.f));
+  if (animLuoi) animLuoi->SetEnabled(true);
 }
+
 std::vector<eng::Vec3> SnakeManager::ExportPos() const {
-  return {};
+  std::vector<eng::Vec3> out;
+  out.reserve(static_cast<size_t>(std::max(0, sumFood)) + 1);
+  out.push_back(gameObject()->Position());
+  for (int j = 0; j < sumFood; ++j) {
+    // A segment not yet built is exported at its layout point.
+    if (static_cast<size_t>(j) < listBody.size() && listBody[static_cast<size_t>(j)])
+      out.push_back(listBody[static_cast<size_t>(j)]->gameObject()->Position());
+    else if (eng::GameObject* p = LayoutPoint(j))
+      out.push_back(p->Position());
+    else
+      out.push_back(gameObject()->Position());
+  }
+  return out;
 }
+
 std::vector<eng::Vec3> SnakeManager::ExportAngle() const {
-  return {};
+  std::vector<eng::Vec3> out;
+  out.reserve(static_cast<size_t>(std::max(0, sumFood)) + 1);
+  out.push_back(gameObject()->EulerAngles());
+  for (int j = 0; j < sumFood; ++j) {
+    if (static_cast<size_t>(j) < listBody.size() && listBody[static_cast<size_t>(j)])
+      out.push_back(listBody[static_cast<size_t>(j)]->gameObject()->EulerAngles());
+    else if (eng::GameObject* p = LayoutPoint(j))
+      out.push_back(p->EulerAngles());
+    else
+      out.push_back(gameObject()->EulerAngles());
+  }
+  return out;
 }
-void SnakeManager::Check_Snake_Move() {}
+
+// =================================================================================================
+// 3. Tap test
+// =================================================================================================
+
+void SnakeManager::Check_Snake_Move() {
+  GameManager* gm = Gm();
+  LevelManager* lm = Lm();
+  DataLevel* dl = Dl();
+  // Refusals, in this order; a refused tap changes nothing.
+  if (snakeType == SnakeType::Gara || snakeType == SnakeType::Question) return;
+  if (gm && gm->IsOverUI()) return;
+  if (gm && gm->lockAllSnake) return;
+  if (dl && dl->on_UseBooster_Shuffle) return;
+  if (lm && !lm->doneMoveFood) return;
+  if (lm && lm->on_UseBooster_AutoPlay) return;
+  if (onMove || onDone || goPark || !canClick) return;
+
+  if (gm && !gm->startGame) gm->startGame = true;  // the first accepted tap starts the level
+  LoadPosBody(true, SnakeType::Normal);
+  if (gm && gm->exportLevel) {
+    OnOffMove(true);
+    return;
+  }
+  Rung(eng::HapticKind::LightImpact);
+  if (lm && lm->useVipPark) {
+    VipSlotMove();
+    return;
+  }
+  if (lm && lm->levelEatFood) {
+    const bool blocked = Check_Obstacle();
+    if (snakeType != SnakeType::DayChuyen && !blocked) {
+      if (UIManager::instance) UIManager::instance->Hidden_AutoPlay();
+      if (gm)
+        if (eng::GameObject* p = LayoutPoint(bodyStart - 1)) gm->Play_Eff_StoneBreak(p->Position());
+    }
+    SnakeStartMove(blocked);
+    return;
+  }
+  OnOffMove(true);  // a board without foods: slide with no slot
+}
+
+eng::Collider* SnakeManager::RayCastPastSelf(eng::Vec3 origin, eng::Vec3 dir) const {
+  eng::Physics* physics = eng::Physics::Of(GetEngine());
+  if (!physics) return nullptr;
+  float left = kRayLength;
+  // The rays start inside (or on the edge of) the snake's own capsule. A ray that reports it is
+  // cast again from just past the point where it met the capsule, for what is left of its length;
+  // the world never reports a collider that contains the ray's origin, so the second cast looks
+  // beyond it. A convex capsule can be met at most once, the loop bound is only a guard.
+  for (int tries = 0; tries < 4 && left > 0; ++tries) {
+    auto hit = physics->RayCast(origin, dir, left, snakeLayer);
+    if (!hit) return nullptr;
+    if (hit->collider != boxBody) return hit->collider;
+    origin = hit->point + dir * kPastSelf;
+    left -= hit->distance + kPastSelf;
+  }
+  return nullptr;
+}
+
 bool SnakeManager::Check_Obstacle() {
+  const eng::Vec3 dir = Facing();
+  if (dir.SqrLength() == 0) return false;
+  const eng::GameObject* origins[3] = {gameObject(), posRaycast1, posRaycast2};
+  for (const eng::GameObject* o : origins) {
+    if (!o) continue;
+    // Only the nearest collider of each ray counts: an untagged one hides what lies behind it.
+    eng::Collider* c = RayCastPastSelf(o->Position(), dir);
+    if (!c) continue;
+    const eng::GameObject* hitObj = c->gameObject();
+    if (hitObj->CompareTag(tags::kBotHead) || hitObj->CompareTag(tags::kGara)) return true;
+  }
   return false;
 }
-void SnakeManager::SnakeStartMove(bool) {}
-void SnakeManager::SnakeCol(eng::Vec3, float) {}
-void SnakeManager::MoveBot() {}
-void SnakeManager::OnOffMove(bool) {}
-void SnakeManager::StartMove(WallController*) {}
-void SnakeManager::SnakeMoveReset(eng::Collider*) {}
-eng::Sequence SnakeManager::Check_EatFood() {
-  co_return;
+
+void SnakeManager::SnakeStartMove(bool colObstacle) {
+  GameManager* gm = Gm();
+  LevelManager* lm = Lm();
+  indexParkUse = lm ? lm->Get_IndexPark_Use() : -1;
+  if (indexParkUse == -1) return;  // no free slot: the snake stays where it is
+
+  if (colObstacle) {
+    // Every tap is refused until the bounce-back ends (and a conveyor snake stops its conveyor).
+    if (gm) {
+      gm->lockAllSnake = true;
+      if (snakeType == SnakeType::DayChuyen) gm->onMoveBangChuyen = false;
+    }
+    holdsTapLock = true;
+  } else {
+    Sound(&AudioManager::sound_Snake_DoneMove);
+  }
+  if (animHead) {
+    animHead->SetEnabled(true);
+    animHead->Play("HeadMove");
+  }
+  goPark = true;
+  canClick = false;
+  DataLevel* dl = Dl();
+  if (gm && gm->levelNow == 1 && dl) Erase(dl->listSnake, this);
+  if (gm) gm->Show_Tut();
+  typeOld = snakeType;
+  posOld = gameObject()->Position();
+  angleOld = gameObject()->EulerAngles();
+  lm->ParkUsed(indexParkUse);
+  lm->listSnake.push_back(this);
+  OnOffMove(true);
+  if ((dl = Dl())) {
+    dl->CheckSnakeOutGara();
+    dl->CheckSnakeQuestionDone();
+  }
 }
-void SnakeManager::EatFood() {}
-void SnakeManager::SnakeFullFood() {}
-void SnakeManager::SnakeOutDone(int) {}
-void SnakeManager::Awake() {}
-void SnakeManager::Start() {}
-void SnakeManager::Update() {}
-void SnakeManager::OnTriggerEnter(eng::Collider*) {}
-void SnakeManager::OnTriggerExit(eng::Collider*) {}
-SnakeManager::~SnakeManager() = default;
-void SnakeManager::VipSlotMove() {}
+
+void SnakeManager::VipSlotMove() {
+  GameManager* gm = Gm();
+  LevelManager* lm = Lm();
+  eng::GameObject* self = gameObject();
+  auto& tweens = GetEngine().Tweens();
+
+  indexParkUse = 0;
+  snakeType = SnakeType::Normal;
+  lm->ParkUsed(0);
+  lm->listSnake.push_back(this);
+  goPark = true;
+  canClick = false;
+  if (boxBody) boxBody->SetTrigger(true);
+  self->SetLayer(layers::kOnRoute);
+
+  if (bodyPartsHolder) bodyPartsHolder->SetParent(self, true);  // the segments fly with the head
+
+  const eng::Vec3 angleDone = gm ? gm->angle_SnakeMoveDone : eng::Vec3{0, 0, -90};
+  self->SetEulerAngles(angleDone);
+  tweens.Kill(self);
+
+  // Over everything while it flies.
+  if (head2D) head2D->sortingOrder += 20;
+  for (BodySnakeManager* b : listBody) {
+    if (!b) continue;
+    if (b->body2D) b->body2D->sortingOrder += 20;
+    if (b->objFood)
+      if (auto* food = b->objFood->GetComponent<eng::SpriteRenderer>()) food->sortingOrder += 20;
+  }
+
+  // Grow in 0.2 s, hold 0.5 s, shrink back in 0.2 s: parked at 0.9 s.
+  const float s = self->LocalScale().x;
+  tweens.Scale(self, eng::Vec3{s, s, s} * 1.2f, 0.2f)->OnComplete([this, s] {
+    GetEngine().Tweens().Scale(gameObject(), {s, s, s}, 0.2f)->SetDelay(0.5f)->OnComplete([this] {
+      doneMovePark = true;
+      if (bodyPartsHolder) bodyPartsHolder->SetParent(nullptr, true);
+      if (UIManager::instance) UIManager::instance->OnOffBtnBooster(true);
+      if (LevelManager* l = Lm()) {
+        l->StartSequence(l->Check_EatFood());
+        l->Count_Slot_CanUse();
+      }
+      if (DataLevel* d = Dl()) {
+        d->CheckSnakeOutGara();
+        d->CheckSnakeQuestionDone();
+      }
+    });
+  });
+
+  // Turn in 0.2 s, fly to the slot in 0.5 s, then lay the body on its layout points.
+  eng::Vec3 slotPos = self->Position();
+  if (ParkManager* park = Park(0); park && !park->posMovePark.empty() && park->posMovePark.back())
+    slotPos = park->posMovePark.back()->Position();
+  tweens.Rotate(self, angleDone, 0.2f)->OnComplete([this, slotPos] {
+    GetEngine().Tweens().Move(gameObject(), slotPos, 0.5f)->SetEase(eng::Ease::Linear)->OnComplete([this] {
+      for (size_t i = 0; i < listBody.size(); ++i) {
+        BodySnakeManager* b = listBody[i];
+        eng::GameObject* p = LayoutPoint(static_cast<int>(i));
+        if (!b || !p) continue;
+        b->gameObject()->SetRotation(p->Rotation());
+        b->gameObject()->SetPosition(p->Position());
+        if (b->body2D) b->body2D->gameObject()->SetLocalEulerAngles({0, 0, 90});
+      }
+    });
+  });
+
+  if (ParkManager* park = Park(0); park && park->namePark && park->namePark->ChildCount() > 0)
+    park->namePark->Child(0)->SetActive(false);
+  lm->useVipPark = false;  // the booster is spent
+}
+
+void SnakeManager::SnakeCol(eng::Vec3 direc, float time) {
+  canClick = false;
+  eng::GameObject* self = gameObject();
+  const eng::Vec3 p1 = self->Position();
+  auto& tweens = GetEngine().Tweens();
+  tweens.Kill(self);
+  tweens.Move(self, p1 + direc, time)->SetEase(eng::Ease::Linear)->OnComplete([this, p1, time] {
+    GetEngine().Tweens().Move(gameObject(), p1, time)->SetEase(eng::Ease::Linear)->OnComplete([this] {
+      canClick = true;
+    });
+  });
+  if (eng::GameObject* holder = bodyPartsHolder) {
+    const eng::Vec3 p2 = holder->Position();
+    eng::ObjectRef ref(holder);
+    tweens.Move(holder, p2 + direc, time)->SetEase(eng::Ease::Linear)->OnComplete([ref, p2, time] {
+      if (eng::GameObject* h = ref.Get())
+        h->GetEngine().Tweens().Move(h, p2, time)->SetEase(eng::Ease::Linear);
+    });
+  }
+}
+
+// =================================================================================================
+// 4. Travel
+// =================================================================================================
+
+void SnakeManager::Update() {
+  GameManager* gm = Gm();
+  eng::GameObject* self = gameObject();
+  const float dt = GetEngine().DeltaTime();
+  if (snakeType == SnakeType::DayChuyen) {
+    // Riding the conveyor; nothing else moves a conveyor snake.
+    if (gm && gm->onMoveBangChuyen) {
+      const float dx = speedDayChuyen * dt;
+      eng::Vec3 p = self->Position();
+      self->SetPosition({p.x + dx, p.y, p.z});
+      if (bodyPartsHolder) {
+        eng::Vec3 h = bodyPartsHolder->Position();
+        bodyPartsHolder->SetPosition({h.x + dx, h.y, h.z});
+      }
+    }
+  } else if (onMove) {
+    if (!exportData && !fullFood && !colWallMove && !canClick) timeColObstacle += dt;
+    if (!colWallMove) MoveBot();
+  }
+  for (BodySnakeManager* b : listBody)
+    if (b && b->onMove) b->UpdateMove();
+}
+
+void SnakeManager::MoveBot() {
+  if (!posStart) return;
+  GameManager* gm = Gm();
+  eng::GameObject* self = gameObject();
+  myDirection = (posStart->Position() - self->Position()).Normalized();
+
+  // Turn toward the steering point the shorter way, by a fixed-step fraction of the difference.
+  const float h = std::atan2(myDirection.y, myDirection.x) * eng::kRad2Deg;
+  const float a = self->EulerAngles().z;
+  float delta = std::fmod(h - a, 360.0f);
+  if (delta < 0) delta += 360.0f;
+  if (delta > 180.0f) delta -= 360.0f;
+  const float t = std::clamp(eng::Engine::kFixedStep * speedRotate, 0.0f, 1.0f);
+  self->SetEulerAngles({0, 0, a + delta * t});
+
+  // Advance once per frame by a fixed-step-sized stride; a paused game does not advance.
+  const float pause = gm ? gm->speedPauseGame : 1.0f;
+  const float step = speedMove * eng::Engine::kFixedStep * pause;
+  self->SetPosition(eng::MoveTowards(self->Position(), posStart->Position(), step));
+}
+
+void SnakeManager::OnOffMove(bool onOff) {
+  timeColObstacle = 0;
+  snakeType = SnakeType::Normal;
+  if (objArrow) objArrow->SetActive(false);
+  canClick = false;
+  if (boxBody) boxBody->SetTrigger(true);
+  gameObject()->SetLayer(layers::kMoving);
+  for (BodySnakeManager* b : listBody)
+    if (b) b->OnOffMove(onOff, speedRotate);
+  onMove = onOff;
+}
+
+bool SnakeManager::OnRoute(const eng::Collider* other) const {
+  // Layer 12 is the layer of a snake on its way into a slot: it touches nothing and nothing
+  // touches it. A routed snake has its collider off anyway; the VIP flight keeps it on, and would
+  // otherwise start a wall route (or stop a sliding snake) as it crosses the board to its slot.
+  return gameObject()->Layer() == layers::kOnRoute || other->gameObject()->Layer() == layers::kOnRoute;
+}
+
+void SnakeManager::OnTriggerEnter(eng::Collider* other) {
+  if (!other) return;
+  // Contacts of one fixed step are delivered together: once an earlier one has switched this
+  // snake's collider off (route begun) or made it solid (bounced), later ones no longer exist.
+  if (boxBody && (!boxBody->IsActiveAndEnabled() || (!boxBody->IsTrigger() && !other->IsTrigger()))) return;
+  if (OnRoute(other)) return;
+  eng::GameObject* otherObj = other->gameObject();
+  GameManager* gm = Gm();
+  LevelManager* lm = Lm();
+  if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm && lm->levelEatFood) {
+    if (snakeType == SnakeType::Normal && otherObj->CompareTag(tags::kWall)) {
+      if (auto* wall = otherObj->GetComponent<WallController>()) StartMove(wall);
+    }
+    if (otherObj->CompareTag(tags::kGara)) {
+      SnakeMoveReset(other);
+    }
+    if (otherObj->CompareTag(tags::kBotHead)) {
+      // A snake waiting in a garage does not stop anybody; its garage does.
+      if (auto* snake = otherObj->GetComponent<SnakeManager>(); snake && snake->snakeType != SnakeType::Gara)
+        SnakeMoveReset(other);
+    }
+  }
+  if (snakeType == SnakeType::DayChuyen) {
+    if (otherObj->CompareTag(tags::kDontClick)) canClick = true;
+    if (otherObj->CompareTag(tags::kWallBangChuyen) && posLoopBangChuyen) {
+      // Wrap back to the start of the conveyor; the body holder jumps with the head.
+      const float x = posLoopBangChuyen->Position().x;
+      eng::Vec3 p = gameObject()->Position();
+      gameObject()->SetPosition({x, p.y, p.z});
+      if (bodyPartsHolder) {
+        eng::Vec3 h = bodyPartsHolder->Position();
+        bodyPartsHolder->SetPosition({x, h.y, h.z});
+      }
+    }
+  }
+}
+
+void SnakeManager::OnTriggerExit(eng::Collider* other) {
+  if (!other || OnRoute(other)) return;
+  eng::GameObject* otherObj = other->gameObject();
+  if (snakeType == SnakeType::DayChuyen && otherObj->CompareTag(tags::kDontClick)) canClick = false;
+  GameManager* gm = Gm();
+  LevelManager* lm = Lm();
+  if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm && lm->levelEatFood &&
+      snakeType == SnakeType::Normal && otherObj->CompareTag(tags::kWall)) {
+    if (auto* wall = otherObj->GetComponent<WallController>()) StartMove(wall);
+  }
+}
+
+void SnakeManager::StartMove(WallController* wallCol) {
+  if (colWallMove || !wallCol) return;  // only the first wall counts
+  GameManager* gm = Gm();
+  LevelManager* lm = Lm();
+  eng::GameObject* self = gameObject();
+
+  if (boxBody) boxBody->SetEnabled(false);
+  onMove = false;
+  colWallMove = true;
+  self->SetLayer(layers::kOnRoute);
+
+  // The route: up the side walls to a corner of the top wall, then the slot's approach points.
+  listPosMove.clear();
+  listPosMove.push_back(self->Position());
+  WallController* top = lm ? lm->wallTop : nullptr;
+  auto point = [](WallController* w, size_t i) -> eng::GameObject* {
+    return (w && i < w->posMove.size()) ? w->posMove[i] : nullptr;
+  };
+  auto add = [this](eng::GameObject* p) {
+    if (p) listPosMove.push_back(p->Position());
+  };
+  if (wallCol->wallTop) {
+    // straight to the slot
+  } else if (wallCol->wallLeft) {
+    add(point(top, 0));
+  } else if (wallCol->wallRight) {
+    add(point(top, 1));
+  } else if (wallCol->wallBottom) {
+    const size_t side = self->Position().x < 0 ? 0 : 1;
+    add(point(wallCol, side));
+    add(point(top, side));
+  }
+  if (ParkManager* park = Park(indexParkUse))
+    for (eng::GameObject* p : park->posMovePark) add(p);
+
+  const float length = RouteLength(listPosMove);
+
+  // The body's follow times for the trip, scaled when the trip is cut short so it keeps up.
+  const float timeBodyFl = gm ? gm->timeBodyFl : 0.05f;
+  const float speedSnakeMove = gm ? gm->speedSnakeMove : 12.0f;
+  const float speedMovePark = gm ? gm->speedMovePark : 14.0f;
+  const float timeSnakeMove = gm ? gm->timeSnakeMove : 1.2f;
+  for (size_t i = 0; i < listBody.size(); ++i)
+    if (listBody[i])
+      listBody[i]->timeFollow = timeBodyFl * (speedSnakeMove / speedMovePark) * (i == 0 ? 0.7f : 1.1f);
+  const float trip = length / speedMovePark;
+  float duration = trip;
+  if (trip >= timeSnakeMove) {
+    duration = timeSnakeMove;
+    const float scale = timeSnakeMove / trip;
+    for (BodySnakeManager* b : listBody)
+      if (b) b->timeFollow *= scale;
+  }
+
+  auto& tweens = GetEngine().Tweens();
+  tweens.Kill(self);
+  tweens.Path(self, listPosMove, duration, eng::PathMode::TopDown2D)
+      ->SetLookAhead(0.01f)
+      ->SetEase(eng::Ease::Linear)
+      ->OnComplete([this] {
+        eng::GameObject* me = gameObject();
+        OnOffMove(false);
+        if (GameManager* g = Gm()) me->SetEulerAngles(g->angle_SnakeMoveDone);
+        for (size_t i = 0; i < listBody.size(); ++i) {
+          eng::GameObject* p = LayoutPoint(static_cast<int>(i));
+          if (!listBody[i] || !p) continue;
+          listBody[i]->gameObject()->SetRotation(p->Rotation());
+          listBody[i]->gameObject()->SetPosition(p->Position());
+        }
+        PlayAnim(animHead, "Head_Idle");
+        doneMovePark = true;
+        // A blocked move whose obstacle went away still ends here: give the lock back.
+        ReleaseTapLock();
+        GameManager* g = Gm();
+        if (DataLevel* d = Dl(); g && d && g->levelNow > 1) Erase(d->listSnake, this);
+        if (LevelManager* l = Lm()) {
+          l->Count_Slot_CanUse();
+          l->StartSequence(l->Check_EatFood());
+        }
+      });
+}
+
+void SnakeManager::ReleaseTapLock() {
+  if (!holdsTapLock) return;
+  holdsTapLock = false;
+  if (GameManager* gm = Gm()) {
+    gm->lockAllSnake = false;
+    gm->onMoveBangChuyen = true;
+  }
+}
+
+void SnakeManager::SnakeMoveReset(eng::Collider* other) {
+  if (!(goPark && onMove && !canClick)) return;  // only while sliding toward a wall
+  GameManager* gm = Gm();
+  LevelManager* lm = Lm();
+  eng::GameObject* self = gameObject();
+
+  PlayAnim(animHead, "Head_Punch");
+  Rung(eng::HapticKind::Warning);
+  if (GameServices* services = GameServices::Find(GetEngine())) ++services->bounces;
+  if (gm && other) gm->Play_Eff_SnakeHit(other->ClosestPoint(self->Position()));
+  if (boxBody) boxBody->SetTrigger(false);
+  self->SetLayer(layers::kBounced);
+  onMove = false;
+  goPark = false;
+  if (lm) {
+    Erase(lm->listSnake, this);
+    if (indexParkUse != -1) {
+      lm->Unlock_Park_Normal(indexParkUse);
+      indexParkUse = -1;
+    }
+  }
+
+  direcCol = Facing() * 0.1f;
+  if (other)
+    if (auto* struck = other->gameObject()->GetComponent<SnakeManager>()) struck->SnakeCol(direcCol, 0.05f);
+
+  // The body retraces its trail and the head slides straight back, both in the time it slid out.
+  for (BodySnakeManager* b : listBody)
+    if (b) b->FollowPos(timeColObstacle);
+  self->SetEulerAngles(angleOld);
+  auto& tweens = GetEngine().Tweens();
+  tweens.Kill(self);
+  tweens.Move(self, posOld, timeColObstacle)->SetEase(eng::Ease::Linear)->OnComplete([this] {
+    eng::GameObject* me = gameObject();
+    me->SetPosition(posOld);
+    me->SetEulerAngles(angleOld);
+    snakeType = typeOld;
+    holdsTapLock = false;
+    if (GameManager* g = Gm()) {
+      g->lockAllSnake = false;
+      g->onMoveBangChuyen = true;
+    }
+    canClick = true;
+    if (objArrow) objArrow->SetActive(true);
+    colWallMove = false;
+    if (animHead) animHead->SetEnabled(false);
+  });
+}
+
+// =================================================================================================
+// 5. Eating
+// =================================================================================================
+
+eng::Sequence SnakeManager::Check_EatFood() {
+  if (fullFood) co_return;
+  ++countFood;
+  if (countFood >= sumFood) {
+    // Full: the slot is free at once, while the snake still sits in it.
+    fullFood = true;
+    if (LevelManager* lm = Lm()) {
+      Erase(lm->listSnake, this);
+      if (indexParkUse >= 0) lm->Unlock_Park_Normal(indexParkUse);
+      lm->CheckWin();
+    }
+  }
+  co_await eng::Seconds(0.1);
+
+  const int k = countFoodMove;
+  countFoodMove = k + 1;
+  if (k + 1 <= sumFood && static_cast<size_t>(k) < listBody.size() && listBody[static_cast<size_t>(k)])
+    listBody[static_cast<size_t>(k)]->done = true;
+  Rung(eng::HapticKind::Success);
+  Sound(&AudioManager::sound_Snake_EatFood);
+  SnakeFullFood();
+  PlayAnim(animHead, "Head_Eat");
+  if (!listBody.empty() && listBody[0]) listBody[0]->BodyScaleEatFood();
+}
+
+void SnakeManager::EatFood() {
+  StartSequence(Check_EatFood());
+}
+
+void SnakeManager::SnakeFullFood() {
+  if (countFood < sumFood || countFoodMove < sumFood) return;  // the last food is not swallowed yet
+  GameManager* gm = Gm();
+  eng::GameObject* self = gameObject();
+  countFood = countFoodMove = sumFood;
+  OnOffMove(true);  // the segments follow the head out
+  onMove = false;   // the head does not steer itself
+
+  listPosMove.clear();
+  listPosMove.push_back(self->Position());
+  ParkManager* park = Park(indexParkUse);
+  if (park)
+    for (eng::GameObject* p : park->posDonePark)
+      if (p) listPosMove.push_back(p->Position());
+  const float length = RouteLength(listPosMove);
+
+  if (UIManager::instance)
+    UIManager::instance->Change_Value_Coin(sumFood, true, self->Position() + eng::Vec3{0, 0, -2});
+  Sound(&AudioManager::sound_Eff_Coin);
+  if (indexParkUse == 0 && park && park->namePark) park->namePark->SetActive(false);
+
+  const float speedMovePark = gm ? gm->speedMovePark : 14.0f;
+  auto& tweens = GetEngine().Tweens();
+  tweens.Kill(self);
+  tweens.Path(self, listPosMove, length / speedMovePark, eng::PathMode::TopDown2D)
+      ->SetLookAhead(0.01f)
+      ->SetEase(eng::Ease::Linear)
+      ->OnComplete([this] {
+        if (!fullFood) return;
+        if (animHead) animHead->SetEnabled(false);
+        onMove = false;
+        onDone = true;
+        if (bodyPartsHolder) bodyPartsHolder->SetActive(false);
+        if (LevelManager* l = Lm()) l->StartSequence(l->Delay_Show_Win());
+        gameObject()->SetActive(false);
+      });
+}
+
+void SnakeManager::SnakeOutDone(int index) {
+  GameManager* gm = Gm();
+  LevelManager* lm = Lm();
+  DataLevel* dl = Dl();
+  eng::GameObject* self = gameObject();
+  if (gm && gm->levelNow == 1 && dl) Erase(dl->listSnake, this);
+  Sound(&AudioManager::sound_Snake_DoneMove);
+  if (animHead) {
+    animHead->SetEnabled(true);
+    animHead->Play("HeadMove");
+  }
+  if (gm) gm->Show_Tut();
+  indexParkUse = index;
+  canClick = false;
+  goPark = true;
+  if (snakeType != SnakeType::DayChuyen && gm)
+    if (eng::GameObject* p = LayoutPoint(bodyStart - 1)) gm->Play_Eff_StoneBreak(p->Position());
+  typeOld = snakeType;
+  posOld = self->Position();
+  angleOld = self->EulerAngles();
+  LoadPosBody(true, SnakeType::Normal);
+  if (lm) {
+    lm->ParkUsed(indexParkUse);
+    lm->listSnake.push_back(this);
+  }
+  OnOffMove(true);
+  if ((dl = Dl())) {
+    dl->CheckSnakeOutGara();
+    dl->CheckSnakeQuestionDone();
+  }
+}
 
 }  // namespace game

@@ -18,6 +18,7 @@ namespace game {
 
 class BodySnakeManager;
 class GameManager;
+class ParkManager;
 class WallController;
 
 class SnakeManager : public eng::Component {
@@ -69,6 +70,9 @@ class SnakeManager : public eng::Component {
   bool onOutGara = false, doneOutGara = false;
   bool exportData = false;
   eng::GameObject* posLoopBangChuyen = nullptr;
+  /// This snake set the tap lock (and, for a conveyor snake, stopped the conveyor) when it started
+  /// a blocked move; whichever way that move ends gives them back.
+  bool holdsTapLock = false;
 
   // --- Assembly and skins (created / first frame) ----------------------------------------------------
   void CreateSnake();
@@ -111,6 +115,19 @@ class SnakeManager : public eng::Component {
 
  private:
   void VipSlotMove();
+  /// Nearest collider on `snakeLayer` along `dir` from `origin`, looking past this snake's own
+  /// collider, or null.
+  eng::Collider* RayCastPastSelf(eng::Vec3 origin, eng::Vec3 dir) const;
+  /// The snake's facing: its local +x in world space, normalised (zero when degenerate).
+  eng::Vec3 Facing() const;
+  /// Layout point i (a child of parentBody), or null.
+  eng::GameObject* LayoutPoint(int i) const;
+  /// Whether a contact with `other` is out of play because either side is on its route layer.
+  bool OnRoute(const eng::Collider* other) const;
+  /// Gives back the tap lock and the conveyor if this snake holds them.
+  void ReleaseTapLock();
+  /// The board's slot of that index, or null.
+  ParkManager* Park(int index) const;
 };
 
 }  // namespace game
