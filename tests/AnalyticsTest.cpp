@@ -147,6 +147,25 @@ TEST(JsonlAnalyticsSink, WritesOneParsedObjectPerEventAndAppends) {
   EXPECT_EQ(all[3]["session"], again.SessionId());
 }
 
+TEST(JsonlAnalyticsSink, AnUnfinishedLastLineIsEndedBeforeAppending) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "analytics.jsonl";
+  std::ofstream(file)
+      << R"({"kind":"level_start","params":{"missionName":"Level_1"},"utc":"2026-12-29T22:30:00Z","session":"a"})"
+      << "\n"
+      << R"({"kind":"level_fa)";  // the power went
+  eng::JsonlAnalyticsSink sink(dir.Path(), nullptr);
+  sink.Event("level_start", {{"missionName", "Level_2"}});
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(nlohmann::json::accept(lines[0]));
+  EXPECT_EQ(lines[1], R"({"kind":"level_fa)") << "the broken line is kept as it was";
+  ASSERT_TRUE(nlohmann::json::accept(lines[2]));
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["params"]["missionName"], "Level_2");
+}
+
 TEST(JsonlAnalyticsSink, LineShapeIsFixed) {
   using namespace std::chrono;
   const sys_seconds when = sys_days{year{2026} / 12 / 29} + hours{22} + minutes{30};

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Harness.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -321,6 +322,40 @@ TEST(GameFlow, TheTransitionNeverRebuildsTheBootScene) {
   w.gm->Show_Transition(true, 0.1f);
   w.StepSeconds(1);
   EXPECT_EQ(w.scenes.builds[0], 1);
+}
+
+// The real boot scene and level 1: a replay through the transition rebuilds the level under the
+// cover and reports no start; a level load reports one.
+TEST(GameFlowScenario, ReplayAndReloadInTheShippedBootScene) {
+  app::HarnessOptions options;
+  options.level = 1;
+  options.stored = {{KeySave::done_Tut, 1}};
+  app::Harness h(options);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  EXPECT_EQ(h.Engine().ActiveScene(), 1);
+  eng::MemoryAnalyticsSink events;
+  game::GameServices::Of(h.Engine()).analytics = &events;
+
+  game::DataLevel* before = h.Level();
+  eng::Animator* overlay = h.Game().animTransition;
+  ASSERT_NE(overlay, nullptr);
+  h.Game().Show_Transition(true, 0.1f);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Level() && h.Level() != before; }, 120))
+      << "the level is rebuilt once the overlay covers the screen";
+  EXPECT_EQ(overlay->speed, 0) << "still covered while the new level starts";
+  EXPECT_TRUE(h.StepUntil([&] { return overlay->speed == 1; }, 30));
+  EXPECT_TRUE(h.WaitUntilPlayable());
+  EXPECT_EQ(events.Count(game::Tidewave_Api::kLevelStart), 0);
+
+  h.Game().LoadLevel(1.2f);
+  ASSERT_EQ(events.Events().size(), 1u);
+  EXPECT_EQ(events.Events()[0].kind, game::Tidewave_Api::kLevelStart);
+  EXPECT_EQ(events.Events()[0].params[0].second, "Level_1");
+  game::DataLevel* replayed = h.Level();
+  ASSERT_TRUE(h.StepUntil([&] { return h.Level() && h.Level() != replayed; }, 120));
+  EXPECT_TRUE(h.WaitUntilPlayable());
+  game::GameServices::Of(h.Engine()).analytics = nullptr;
 }
 
 // --- Overlay fit and loading bar ---------------------------------------------------------------------

@@ -46,8 +46,20 @@ void JsonlAnalyticsSink::Setup() {
     return;
   }
   const std::filesystem::path path = FilePath();
-  file_ = std::fopen(path.string().c_str(), "a");
-  if (!file_) Fail("cannot open " + path.string() + ": " + std::strerror(errno));
+  // "a+": every write goes to the end, and the last byte can be read back.
+  file_ = std::fopen(path.string().c_str(), "a+");
+  if (!file_) {
+    Fail("cannot open " + path.string() + ": " + std::strerror(errno));
+    return;
+  }
+  // A run that died in the middle of a line leaves it unfinished: end it, so the next line parses.
+  std::error_code ec;
+  const bool hasBytes =
+      std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0;
+  if (hasBytes && std::fseek(file_, -1, SEEK_END) == 0 && std::fgetc(file_) != '\n') {
+    if (std::fputc('\n', file_) == EOF || std::fflush(file_) != 0)
+      Fail("cannot write " + path.string() + ": " + std::strerror(errno));
+  }
 }
 
 void JsonlAnalyticsSink::Event(std::string_view kind, const AnalyticsParams& params) {
