@@ -3,8 +3,9 @@
 // its completion. Measures the core's own cost per frame: Start/Update bookkeeping, the sequence
 // scheduler and the tween manager, without rendering or physics.
 //
-// Collisions: the collider part of this benchmark (colliders on these objects, trigger bookkeeping
-// after each fixed step) is added with the physics module; keep the object setup shared with it.
+// BM_EngineFrameWithColliders adds the physics module: 60 of the objects carry trigger capsules that
+// sweep back and forth through 8 static walls and each other, so trigger bookkeeping runs after
+// every fixed step, as on a busy board.
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 
 namespace {
 
@@ -80,5 +82,51 @@ void BM_EngineFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+class Touches : public eng::Component {
+ public:
+  int count = 0;
+  void OnTriggerEnter(eng::Collider*) override { ++count; }
+  void OnTriggerExit(eng::Collider*) override { ++count; }
+};
+
+void BM_EngineFrameWithColliders(benchmark::State& state) {
+  eng::Engine engine(1, true);
+  eng::Physics physics(engine);
+  std::vector<Touches*> touches;
+  engine.BeginBatch();
+  for (int i = 0; i < 100; ++i) {
+    eng::GameObject* o = engine.CreateObject("Busy" + std::to_string(i));
+    o->SetPosition({static_cast<float>(i % 10) * 0.9f - 4.5f, static_cast<float>(i / 10) - 5.0f, 0});
+    o->AddComponent<Busy>(i);
+    if (i < 60) {
+      eng::ShapeDef capsule;
+      capsule.kind = eng::ShapeKind::Capsule;
+      capsule.radius = 0.3f;
+      capsule.halfLength = 0.6f;
+      o->AddComponent<eng::Collider>(capsule, true);
+      touches.push_back(o->AddComponent<Touches>());
+    }
+  }
+  for (int w = 0; w < 8; ++w) {
+    eng::GameObject* wall = engine.CreateObject("Wall");
+    wall->SetPosition({w % 2 == 0 ? -5.0f : 5.0f, static_cast<float>(w) * 1.5f - 6.0f, 0});
+    eng::ShapeDef box;
+    box.kind = eng::ShapeKind::Box;
+    box.halfExtents = {0.5f, 0.7f};
+    wall->AddComponent<eng::Collider>(box, false);
+  }
+  engine.EndBatch();
+  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+
+  for (auto _ : state) engine.Frame(kFrame);
+
+  int contacts = 0;
+  for (Touches* t : touches) contacts += t->count;
+  benchmark::DoNotOptimize(contacts);
+  state.counters["colliders"] = 68;
+  state.counters["contacts"] = contacts;
+}
+BENCHMARK(BM_EngineFrameWithColliders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
