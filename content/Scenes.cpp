@@ -369,6 +369,7 @@ void GameScenes::BuildBoot(eng::Engine& e) {
     if (park->parkVip) label->SetLocalPosition({0, slotH / 2 - 0.35f, -0.1f});
     Child(e, label, "Glow");  // the VIP tap hides this first child
     park->namePark = label;
+    if (!park->parkVip && !park->parkVideo) label->SetActive(false);  // normal slots have no label
     park->posMovePark.push_back(Point(e, slot, "In0", {s.x, c.routeY, 0}));
     park->posMovePark.push_back(Point(e, slot, "In1", {s.x, c.parkY, 0}));
     park->posDonePark.push_back(Point(e, slot, "Out0", {s.x, c.exitY, 0}));
@@ -394,7 +395,7 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   auto* trackSprite = AddSprite(e, track, "belt/track", kOrderBelt, {11, 0.8f});
   trackSprite->tiled = true;
   trackSprite->tiles = {11, 1};
-  GameObject* endCap = Child(e, belt, "End", {c.posFoodMove.back().x - 0.55f, 0, 0});
+  GameObject* endCap = Child(e, belt, "End", {c.posFoodMove.back().x - 0.6f, 0, 0});
   AddSprite(e, endCap, "belt/end", kOrderBelt + 1, {1.0f, 1.0f});
   lm->animBangChuyen = belt->AddComponent<eng::Animator>();
   AddBeltStates(*lm->animBangChuyen, track);
