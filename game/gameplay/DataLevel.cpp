@@ -1,26 +1,163 @@
+// The content component of one level scene.
+//
+// Index: creation (Awake, LoadNewColorSnake) - level start (Start, StartSequence, LoadLevel) -
+// win test (DoneLevel) - boosters and deferred checks.
 #include "game/gameplay/DataLevel.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Pool.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/gameplay/SnakeManager.h"
+#include "game/gameplay/WallController.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
+namespace {
+// The level's colours are dealt out anew in this order (Pink before Gray).
+constexpr SnakeColor kDealOrder[] = {
+    SnakeColor::Red,  SnakeColor::Yellow, SnakeColor::Green,  SnakeColor::Blue,  SnakeColor::Violet,
+    SnakeColor::Pink, SnakeColor::Gray,   SnakeColor::Orange, SnakeColor::Black, SnakeColor::Sky};
+}  // namespace
+
+// --- Creation ------------------------------------------------------------------------------------
+
+void DataLevel::Awake() {
+  if (!parentFood) parentFood = GetEngine().CreateObject("ParrentFood");
+
+  gameManager = GameManager::instance;
+  if (gameManager) gameManager->dataLevel = this;
+  levelManager = LevelManager::instance;
+  if (levelManager) levelManager->parentFood = parentFood;
+
+  listColorChange.clear();
+  if (gameManager)
+    listColorRandom.insert(listColorRandom.end(), gameManager->listAllColor.begin(),
+                           gameManager->listAllColor.end());
+
+  for (SnakeColor c : kDealOrder) ListOfColor(c)->clear();
+  for (SnakeManager* s : listSnake)
+    if (s)
+      if (auto* group = ListOfColor(s->snakeColor)) group->push_back(s);
+
+  LoadNewColorSnake();
+
+  if (levelManager) levelManager->ChangeSizeCam(changeSizeCam ? sizeCamNew : levelManager->minSizeCam);
+}
+
+DataLevel::~DataLevel() {
+  if (GameManager::instance && GameManager::instance->dataLevel == this)
+    GameManager::instance->dataLevel = nullptr;
+}
+
+std::vector<SnakeManager*>* DataLevel::ListOfColor(SnakeColor c) {
+  switch (c) {
+    case SnakeColor::Red:
+      return &listSnake_Red;
+    case SnakeColor::Yellow:
+      return &listSnake_Yellow;
+    case SnakeColor::Green:
+      return &listSnake_Green;
+    case SnakeColor::Blue:
+      return &listSnake_Blue;
+    case SnakeColor::Violet:
+      return &listSnake_Violet;
+    case SnakeColor::Gray:
+      return &listSnake_Gray;
+    case SnakeColor::Pink:
+      return &listSnake_Pink;
+    case SnakeColor::Orange:
+      return &listSnake_Orange;
+    case SnakeColor::Black:
+      return &listSnake_Black;
+    case SnakeColor::Sky:
+      return &listSnake_Sky;
+    default:
+      return nullptr;
+  }
+}
+
+void DataLevel::LoadNewColorSnake() {
+  for (SnakeColor levelColor : kDealOrder) {
+    std::vector<SnakeManager*>& group = *ListOfColor(levelColor);
+    if (group.empty()) continue;
+    if (listColorRandom.empty()) {
+      // The level loader rejects such levels; a level built some other way keeps its own colours.
+      if (!colorPoolExhausted_)
+        GetEngine().GetLog().Warn("level has more colour groups than colours to deal; group " +
+                                  std::string(SnakeColorName(levelColor)) +
+                                  " and later keep their level colours");
+      colorPoolExhausted_ = true;
+      continue;
+    }
+    int k = GetEngine().Rng().Range(0, static_cast<int>(listColorRandom.size()));
+    SnakeColor drawn = listColorRandom[static_cast<size_t>(k)];
+    for (SnakeManager* s : group) s->snakeColor = drawn;
+    listColorChange.push_back(ColorChange{levelColor, drawn});
+    listColorRandom.erase(listColorRandom.begin() + k);
+  }
+}
+
+// --- Level start ---------------------------------------------------------------------------------
+
+void DataLevel::Start() {
+  // The base class's StartSequence is hidden by this class's own sequence of that name.
+  eng::Component::StartSequence(StartSequence());
+}
+
+eng::Sequence DataLevel::StartSequence() {
+  GetEngine().Pool().DespawnAll();
+  if (gameManager) {
+    gameManager->onMoveBangChuyen = true;
+    gameManager->startGame = false;
+  }
+  if (levelManager) levelManager->LoadLevel(deltaX);
+  if (UIManager::instance) UIManager::instance->LoadLevel();
+  // Taps wait until the belt is laid and its first food has arrived (the belt lifts the lock).
+  if (gameManager) gameManager->lockAllSnake = true;
+
+  co_await eng::Seconds(0.1);
+
+  if (levelManager && levelManager->levelEatFood) LoadLevel();
+}
+
+void DataLevel::LoadLevel() {
+  on_UseBooster_Shuffle = false;
+  if (!levelManager) return;
+  levelManager->LoadDataFoodStart();
+  // The conveyor runs where the bottom wall would stand.
+  if (levelManager->wallBottom) levelManager->wallBottom->gameObject()->SetActive(listBangChuyen.empty());
+}
+
+// --- Win test ------------------------------------------------------------------------------------
+
 bool DataLevel::DoneLevel() const {
+  for (const SnakeManager* s : listSnake)
+    if (s && !s->onDone) return false;
   return true;
 }
-void DataLevel::UseBooster_Shuffle() {}
-void DataLevel::CheckSnakeOutGara() {}
-void DataLevel::CheckSnakeQuestionDone() {}
-std::vector<SnakeManager*> DataLevel::GetSnake_BoosterSort_NoSnaske(int, SnakeColor) {
+
+// --- Boosters and deferred checks ----------------------------------------------------------------
+
+void DataLevel::UseBooster_Shuffle() {
+  // The Shuffle booster comes with the booster shop; for now it changes nothing.
+}
+
+void DataLevel::CheckSnakeOutGara() {
+  // Garages release their snakes once the garage behaviour is in; nothing to check yet.
+}
+
+void DataLevel::CheckSnakeQuestionDone() {
+  // Question snakes reveal their colour once that behaviour is in; nothing to check yet.
+}
+
+std::vector<SnakeManager*> DataLevel::GetSnake_BoosterSort_NoSnaske(int /*foodSort*/,
+                                                                    SnakeColor /*colorStart*/) {
+  // No board snake is picked for the Sort booster until it arrives.
   return {};
-}
-void DataLevel::Awake() {}
-void DataLevel::Start() {}
-DataLevel::~DataLevel() = default;
-std::vector<SnakeManager*>* DataLevel::ListOfColor(SnakeColor) {
-  return nullptr;
-}
-void DataLevel::LoadNewColorSnake() {}
-void DataLevel::LoadLevel() {}
-eng::Sequence DataLevel::StartSequence() {
-  co_return;
 }
 
 }  // namespace game

@@ -87,6 +87,7 @@ class DataLevel : public eng::Component {
   void LoadNewColorSnake();
   void LoadLevel();
   eng::Sequence StartSequence();
+  bool colorPoolExhausted_ = false;  // the warning about too few colours is written once
 };
 
 }  // namespace game

@@ -1,10 +1,72 @@
 #include "game/gameplay/FoodManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Pool.h"
+#include "engine/render/Sprite.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelManager.h"
+
 namespace game {
 
-void FoodManager::LoadDataColor(SnakeColor, int) {}
-void FoodManager::MoveToSnake(eng::Vec3) {}
-void FoodManager::LoadPosFl(const std::vector<eng::Vec3>*) {}
-void FoodManager::StepOnBelt(float) {}
+namespace {
+// A food this close to its next path point counts as there.
+constexpr float kArriveDistance = 0.01f;
+// A food flies this much nearer to the camera than the snake it goes into, so it is drawn over it.
+constexpr float kFlightLift = 2.0f;
+constexpr float kFlightSeconds = 0.1f;
+}  // namespace
+
+void FoodManager::LoadDataColor(SnakeColor color, int ly) {
+  foodColor = color;
+  int v = ToInt(color);
+  size_t index = (v >= 1 && v <= 9) ? static_cast<size_t>(v) : 0;
+  if (imgIcon) {
+    if (index < sprites.size()) imgIcon->sprite = sprites[index];
+    imgIcon->sortingOrder = ly;
+  }
+}
+
+void FoodManager::MoveToSnake(eng::Vec3 position) {
+  moveSnake = true;
+  eng::Engine& engine = GetEngine();
+  engine.Tweens().Kill(gameObject());
+  eng::ObjectRef self(gameObject());
+  engine.Tweens()
+      .Move(gameObject(), {position.x, position.y, position.z - kFlightLift}, kFlightSeconds)
+      ->OnComplete([self, &engine] {
+        if (eng::GameObject* obj = self.Get()) engine.Pool().Despawn(obj);
+      });
+}
+
+void FoodManager::LoadPosFl(const std::vector<eng::Vec3>* path) {
+  posFl = path;
+  doneMove = false;
+  moveSnake = false;
+  indexPos = 0;
+}
+
+void FoodManager::StepOnBelt(float fixedDt) {
+  if (!posFl || posFl->empty()) return;
+  const std::vector<eng::Vec3>& path = *posFl;
+  if (indexPos < 0) indexPos = 0;
+  if (static_cast<size_t>(indexPos) >= path.size()) indexPos = static_cast<int>(path.size()) - 1;
+
+  eng::GameObject* obj = gameObject();
+  eng::Vec3 pos = obj->Position();
+  eng::Vec3 target = path[static_cast<size_t>(indexPos)];
+  if (eng::Distance(pos, target) <= kArriveDistance) {
+    ++indexPos;
+    if (static_cast<size_t>(indexPos) >= path.size()) {
+      // The end of the belt: this food waits here, and the whole belt stops with it.
+      obj->SetPosition(path.back());
+      if (LevelManager* lm = levelManager ? levelManager : LevelManager::instance) lm->OnOffFoodMove(false);
+      doneMove = true;
+    }
+    return;
+  }
+  GameManager* gm = gameManager ? gameManager : GameManager::instance;
+  float pause = gm ? gm->speedPauseGame : 1.0f;
+  obj->SetPosition(eng::MoveTowards(pos, target, speedMove * fixedDt * pause));
+}
 
 }  // namespace game

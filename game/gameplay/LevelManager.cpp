@@ -1,54 +1,393 @@
+// The board singleton.
+//
+// Index:
+//   1. Creation and camera fit      Awake, ChangeSizeCam
+//   2. Board set-up                 LoadLevel, LoadPosFoodMove
+//   3. Slots                        Get_IndexPark_Use, ParkUsed, Unlock_Park_Normal,
+//                                   Get_IndexPark_Unlock, Unlock_Park_Continue
+//   4. Win and loss                 CheckWin, OnWin, Delay_Show_Win, OnLose, Delay_Lose
+//   5. Food belt                    LoadDataFoodStart, SpawnFood, OnOffFoodMove, FixedUpdate,
+//                                   LoadDataFoodNew
+//   6. Feeding dispatch             Check_EatFood, EatFood
+//   7. Boosters (board side)        UseBooster_Sort, Get_Snake_BoosterSort, SortFoodColorSnake,
+//                                   UseBooster_VipSlot, UseBooster_AutoPlay,
+//                                   Pause_Booster_AutoPlay, Count_Slot_CanUse
 #include "game/gameplay/LevelManager.h"
 
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include "engine/core/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Pool.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextRenderer.h"
+#include "game/audio/AudioManager.h"
 #include "game/gameplay/DataLevel.h"
+#include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/ParkManager.h"
+#include "game/gameplay/SnakeManager.h"
+#include "game/gameplay/WallController.h"
+#include "game/planner/RefreshDataLoadlevel.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
-void LevelManager::ChangeSizeCam(float) {}
-void LevelManager::LoadLevel(float) {}
-int LevelManager::Get_IndexPark_Use() const {
-  return -1;
+namespace {
+// Aspect ratio (width / height) the boards are laid out for: 9:16.
+constexpr float kDesignAspect = 0.5625f;
+// Draw orders of the VIP slot's label: above the board while the slot waits for a snake, back
+// under the board's pieces once a snake took it.
+constexpr int kVipLabelOrderWaiting = 1200;
+constexpr int kVipLabelOrderUsed = -31;
+
+void SetLabelOrder(ParkManager* park, int order) {
+  if (!park || !park->namePark) return;
+  if (auto* sr = park->namePark->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = order;
 }
-void LevelManager::ParkUsed(int) {}
-void LevelManager::Unlock_Park_Normal(int) {}
-int LevelManager::Get_IndexPark_Unlock() {
-  return -1;
+}  // namespace
+
+GameManager* LevelManager::GM() const {
+  return gameManager ? gameManager : GameManager::instance;
 }
-void LevelManager::Unlock_Park_Continue() {}
-void LevelManager::CheckWin() {}
-void LevelManager::OnWin() {}
-void LevelManager::OnLose() {}
-eng::Sequence LevelManager::Delay_Show_Win() {
-  co_return;
+
+DataLevel* LevelManager::Content() const {
+  GameManager* gm = GM();
+  return gm ? gm->dataLevel : nullptr;
 }
-eng::Sequence LevelManager::Delay_Lose() {
-  co_return;
+
+ParkManager* LevelManager::Park(int index) const {
+  assert(index >= 0 && static_cast<size_t>(index) < listPark.size() && "slot index out of range");
+  if (index < 0 || static_cast<size_t>(index) >= listPark.size()) return nullptr;
+  return listPark[static_cast<size_t>(index)];
 }
-void LevelManager::LoadPosFoodMove(float) {}
-void LevelManager::LoadDataFoodStart() {}
-void LevelManager::OnOffFoodMove(bool) {}
-eng::Sequence LevelManager::Check_EatFood() {
-  co_return;
+
+void LevelManager::ShowSumFood() {
+  if (txtSumFood) txtSumFood->text = std::to_string(sumFood);
 }
-void LevelManager::EatFood() {}
-void LevelManager::LoadDataFoodNew() {}
-void LevelManager::UseBooster_Sort() {}
-void LevelManager::Get_Snake_BoosterSort() {}
-void LevelManager::SortFoodColorSnake(bool, int) {}
-void LevelManager::UseBooster_VipSlot() {}
-void LevelManager::UseBooster_AutoPlay() {}
-void LevelManager::Pause_Booster_AutoPlay() {}
-void LevelManager::Count_Slot_CanUse() {}
+
+// --- 1. Creation and camera fit ------------------------------------------------------------------
+
 void LevelManager::Awake() {
   instance = this;
+  GetEngine().DontDestroyOnLoad(gameObject());
+  if (mainCam) mainCam->clearColor = backGroundColor;
 }
-void LevelManager::FixedUpdate() {}
+
 LevelManager::~LevelManager() {
   if (instance == this) instance = nullptr;
 }
-DataLevel* LevelManager::Content() const {
-  return gameManager ? gameManager->dataLevel : nullptr;
+
+void LevelManager::ChangeSizeCam(float minsize) {
+  float aspect =
+      static_cast<float>(eng::Camera::ScreenWidth()) / static_cast<float>(eng::Camera::ScreenHeight());
+  float size = minsize;
+  if (aspect < kDesignAspect) {
+    // Narrower than 9:16: widen the view so the board keeps its width, up to maxSizeCam.
+    size = minsize * kDesignAspect / aspect;
+    if (size < minsize)
+      size = minsize;
+    else if (size > maxSizeCam)
+      size = maxSizeCam;
+  }
+  if (mainCam) mainCam->orthographicSize = size;
+}
+
+// --- 2. Board set-up -----------------------------------------------------------------------------
+
+void LevelManager::LoadLevel(float deltaX) {
+  // A pass or a result display still waiting from the previous level must not act on this one.
+  StopAllSequences();
+
+  countFoodNew = 0;
+  doneMoveFood = false;
+  onDone = false;
+  if (tut_ParkVip) tut_ParkVip->SetActive(false);
+
+  for (size_t i = 0; i < listPark.size(); ++i)
+    if (listPark[i]) listPark[i]->LoadData(i >= 1 && i <= 4);
+
+  sumFood = 0;
+  ShowSumFood();
+
+  useVipPark = false;
+  onMoveBangChuyen_Food = false;
+  on_UseBooster_Sort = false;
+  on_UseBooster_AutoPlay = false;
+
+  listFood.clear();
+  listSnake.clear();
+
+  LoadPosFoodMove(deltaX);
+}
+
+void LevelManager::LoadPosFoodMove(float deltaX) {
+  // The walls stand on the screen's edges; without an interface there are no anchors and the walls
+  // stay where the scene put them.
+  if (UIManager* ui = UIManager::instance) {
+    ui->RefreshScreenAnchors();
+    if (wallBottom && ui->posBottom)
+      wallBottom->gameObject()->SetPosition({0, ui->posBottom->Position().y, 0});
+    if (wallLeft && ui->posLeft) wallLeft->SetPosition({ui->posLeft->Position().x - deltaX, 0, 0});
+    if (wallRight && ui->posRight) wallRight->SetPosition({ui->posRight->Position().x + deltaX, 0, 0});
+  }
+
+  // Corner points of the top and bottom walls, in their wall's own coordinates.
+  float leftX = wallLeft ? wallLeft->Position().x : 0.0f;
+  float rightX = wallRight ? wallRight->Position().x : 0.0f;
+  for (WallController* wall : {wallTop, wallBottom}) {
+    if (!wall) continue;
+    if (wall->posMove.size() > 0 && wall->posMove[0]) wall->posMove[0]->SetLocalPosition({leftX, 0, 0});
+    if (wall->posMove.size() > 1 && wall->posMove[1]) wall->posMove[1]->SetLocalPosition({rightX, 0, 0});
+  }
+
+  // The food path is read only now, so points that sit on the walls follow them.
+  posMove.clear();
+  for (eng::GameObject* p : posFoodMove)
+    if (p) posMove.push_back(p->Position());
+}
+
+// --- 3. Slots ------------------------------------------------------------------------------------
+
+int LevelManager::Get_IndexPark_Use() const {
+  if (onDone) return -1;
+  for (size_t i = 0; i < listPark.size(); ++i)
+    if (listPark[i] && listPark[i]->canUse) return static_cast<int>(i);
+  return -1;
+}
+
+void LevelManager::ParkUsed(int a) {
+  ParkManager* park = Park(a);
+  if (!park) return;
+  park->canUse = false;
+  if (a == 0) {
+    SetLabelOrder(park, kVipLabelOrderUsed);
+    if (tut_ParkVip) tut_ParkVip->SetActive(false);
+  }
+}
+
+void LevelManager::Unlock_Park_Normal(int index) {
+  if (ParkManager* park = Park(index)) park->UnlockPark();
+}
+
+int LevelManager::Get_IndexPark_Unlock() {
+  indexParkContinue = -1;
+  for (size_t i = 5; i < listPark.size(); ++i) {
+    if (listPark[i] && !listPark[i]->unlocked) {
+      indexParkContinue = static_cast<int>(i);
+      return indexParkContinue;
+    }
+  }
+  return -1;
+}
+
+void LevelManager::Unlock_Park_Continue() {
+  if (indexParkContinue == -1) return;
+  if (ParkManager* park = Park(indexParkContinue)) park->UnlockPark();
+}
+
+// --- 4. Win and loss -----------------------------------------------------------------------------
+
+void LevelManager::CheckWin() {
+  if (onDone) return;
+  if (levelEatFood && !listFood.empty()) return;
+  DataLevel* content = Content();
+  if (!content || !content->DoneLevel()) return;
+  // The level number advances and is stored now; the panel comes after the last departure.
+  if (GameManager* gm = GM()) gm->SaveLevel();
+  onDone = true;
+}
+
+void LevelManager::OnWin() {
+  StartSequence(Delay_Show_Win());
+}
+
+eng::Sequence LevelManager::Delay_Show_Win() {
+  if (!onDone) co_return;
+  if (animBangChuyen) animBangChuyen->SetEnabled(false);
+  onMoveBangChuyen_Food = false;
+  if (AudioManager* audio = AudioManager::instance) audio->PlaySound_Effect(audio->sound_Win);
+  co_await eng::Seconds(1);
+  if (UIManager::instance) UIManager::instance->ShowWin();
+}
+
+void LevelManager::OnLose() {
+  if (onDone) return;
+  StartSequence(Delay_Lose());
+  onDone = true;
+}
+
+eng::Sequence LevelManager::Delay_Lose() {
+  co_await eng::Seconds(1);
+  if (UIManager::instance) UIManager::instance->ShowLose();
+}
+
+// --- 5. Food belt --------------------------------------------------------------------------------
+
+FoodManager* LevelManager::SpawnFood(eng::Vec3 position, SnakeColor color, int order) {
+  eng::GameObject* obj = GetEngine().Pool().Spawn(prefabFood, position, eng::Quat{}, parentFood.Get());
+  if (!obj) return nullptr;
+  auto* food = obj->GetComponent<FoodManager>();
+  if (!food) {
+    GetEngine().Pool().Despawn(obj);
+    return nullptr;
+  }
+  food->levelManager = this;
+  food->gameManager = GM();
+  food->LoadDataColor(color, order);
+  food->LoadPosFl(&posMove);
+  return food;
+}
+
+void LevelManager::LoadDataFoodStart() {
+  const std::vector<PlannedFood>* plan = nullptr;
+  if (refresData) {
+    static std::vector<SnakeManager*> noSnakes;
+    DataLevel* content = Content();
+    refresData->LoadData(content ? content->Lst_CoilRushs_Succes : noSnakes);
+    plan = &refresData->Lst_FoodManager_GamePlay;
+  }
+  int n = plan ? static_cast<int>(plan->size()) : 0;
+
+  sumFood = n;
+  ShowSumFood();
+
+  eng::Vec3 start = posInsFood ? posInsFood->Position() : eng::Vec3{};
+  for (int k = 0; k < n; ++k) {
+    FoodManager* food =
+        SpawnFood(start + deltaDis * static_cast<float>(k), (*plan)[static_cast<size_t>(k)].foodColor, n - k);
+    if (food) listFood.push_back(food);
+  }
+
+  OnOffFoodMove(true);
+}
+
+void LevelManager::OnOffFoodMove(bool move) {
+  GameManager* gm = GM();
+  if (!move && !doneMoveFood) doneMoveFood = true;
+  // The first stop of the belt ends the tap lock of the level start.
+  if (gm && !gm->startGame) gm->lockAllSnake = false;
+  if (!move && !on_UseBooster_AutoPlay && gm) gm->Show_Tut();
+  onMoveBangChuyen_Food = move;
+  if (animBangChuyen) animBangChuyen->SetEnabled(move);
+}
+
+void LevelManager::FixedUpdate() {
+  if (listFood.empty() || !onMoveBangChuyen_Food) return;
+  // Front first: the moment one food reaches the end the belt stops and the foods behind wait.
+  for (size_t i = 0; i < listFood.size() && onMoveBangChuyen_Food; ++i) {
+    FoodManager* food = listFood[i];
+    if (!food || food->moveSnake || food->doneMove) continue;
+    food->StepOnBelt(eng::Engine::kFixedStep);
+  }
+}
+
+void LevelManager::LoadDataFoodNew() {
+  if (!refresData) return;
+  const auto& plan = refresData->Lst_FoodManager_GamePlay;
+  int i = foodStart + countFoodNew;
+  if (i < 0 || i >= static_cast<int>(plan.size())) return;
+  if (listFood.empty() || !listFood.back()) return;  // the new food goes behind the last one
+  posInsFoodNew = listFood.back()->gameObject()->Position() + deltaDis;
+  FoodManager* food =
+      SpawnFood(posInsFoodNew, plan[static_cast<size_t>(i)].foodColor, static_cast<int>(plan.size()) - i);
+  if (!food) return;
+  listFood.push_back(food);
+  ++countFoodNew;
+}
+
+// --- 6. Feeding dispatch -------------------------------------------------------------------------
+
+SnakeManager* LevelManager::FindEater(SnakeColor color) const {
+  for (SnakeManager* s : listSnake)
+    if (s && !s->onDone && s->snakeColor == color && !s->fullFood && s->doneMovePark) return s;
+  return nullptr;
+}
+
+eng::Sequence LevelManager::Check_EatFood() {
+  if (listFood.empty()) co_return;
+  FoodManager* front = listFood.front();
+  SnakeManager* snake = FindEater(front->foodColor);
+
+  if (snake) {
+    if (snake->onMove) {
+      // The snake that should eat is still moving: nothing is sent and nothing is lost.
+      on_UseBooster_Sort = false;
+      co_return;
+    }
+    front->MoveToSnake(snake->gameObject()->Position());
+    listFood.erase(listFood.begin());
+    --sumFood;
+    OnOffFoodMove(true);
+    snake->StartSequence(snake->Check_EatFood());
+    ShowSumFood();
+
+    while (onMoveBangChuyen_Food) co_await eng::NextFrame();
+    StartSequence(Check_EatFood());
+    on_UseBooster_Sort = false;
+    co_return;
+  }
+
+  if (Get_IndexPark_Use() != -1) co_return;  // a slot is still free
+  for (SnakeManager* s : listSnake)
+    if (s && !s->doneMovePark) co_return;  // a snake is still on its way in
+  OnLose();
+}
+
+void LevelManager::EatFood() {
+  StartSequence(Check_EatFood());
+}
+
+// --- 7. Boosters (board side) --------------------------------------------------------------------
+
+void LevelManager::UseBooster_Sort() {
+  // The Sort booster arrives with the booster shop; until then it leaves the belt as it is.
+}
+
+void LevelManager::Get_Snake_BoosterSort() {
+  snakeSort.clear();
+  for (SnakeManager* s : listSnake)
+    if (s && !s->fullFood) snakeSort.push_back(s);
+}
+
+void LevelManager::SortFoodColorSnake(bool /*canEat*/, int /*foodSort*/) {
+  // Arranging the belt comes with the Sort booster.
+}
+
+void LevelManager::UseBooster_VipSlot() {
+  if (useVipPark) return;
+  Unlock_Park_Normal(0);
+  SetLabelOrder(listPark.empty() ? nullptr : listPark[0], kVipLabelOrderWaiting);
+  if (tut_ParkVip) tut_ParkVip->SetActive(true);
+  useVipPark = true;
+}
+
+void LevelManager::UseBooster_AutoPlay() {
+  if (on_UseBooster_AutoPlay) return;
+  if (refresData) refresData->AiAutoPlay();
+  on_UseBooster_AutoPlay = true;
+}
+
+void LevelManager::Pause_Booster_AutoPlay() {
+  if (!on_UseBooster_AutoPlay) return;
+  if (UIManager::instance) UIManager::instance->Hidden_AutoPlay();
+  if (refresData) refresData->StopAllSequences();
+  on_UseBooster_AutoPlay = false;
+}
+
+void LevelManager::Count_Slot_CanUse() {
+  int opened = 0;
+  for (ParkManager* p : listPark)
+    if (p && p->unlocked) ++opened;
+  int parked = 0;
+  for (SnakeManager* s : listSnake)
+    if (s && s->doneMovePark) ++parked;
+  int left = opened - parked;
+  if (left != 0 && left != 1) return;
+  if (UIManager::instance) UIManager::instance->Show_ObjTitle(left == 0 ? 1 : 0);
 }
 
 }  // namespace game

@@ -108,6 +108,16 @@ class LevelManager : public eng::Component {
 
   /// Convenience: the level content of the current level (through the game flow), or null.
   DataLevel* Content() const;
+
+ private:
+  GameManager* GM() const;
+  /// The slot of that index; asserts (and gives null) when it is outside listPark.
+  ParkManager* Park(int index) const;
+  void ShowSumFood();
+  /// A food from the pool at `position` under parentFood, coloured, drawn at `order`, on the path.
+  FoodManager* SpawnFood(eng::Vec3 position, SnakeColor color, int order);
+  /// The first slot snake that can take a food of `color` now (exists, not done, not full, arrived).
+  SnakeManager* FindEater(SnakeColor color) const;
 };
 
 }  // namespace game
