@@ -46,14 +46,44 @@ eng::UiLabel* Label(eng::Engine& e, eng::GameObject* parent, const std::string& 
   return l;
 }
 
-eng::UiButton* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,
-                      const std::string& sprite, Anchor a, eng::Vec2 pos, eng::Vec2 size,
-                      std::function<void()> onClick) {
+game::RippleButton* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                           const std::string& sprite, Anchor a, eng::Vec2 pos, eng::Vec2 size,
+                           std::function<void()> onClick) {
   eng::UiImage* img = Image(e, parent, name, sprite, a, pos, size);
-  auto* b = img->gameObject()->AddComponent<eng::UiButton>();
+  // The press-feedback button is the button itself (one click handler per button).
+  auto* b = img->gameObject()->AddComponent<game::RippleButton>();
   b->onClick = std::move(onClick);
-  img->gameObject()->AddComponent<game::RippleButton>();
   return b;
+}
+
+game::RippleButton* TextButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                               const std::string& sprite, const std::string& text, float fontSize, Anchor a,
+                               eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick) {
+  game::RippleButton* b = Button(e, parent, name, sprite, a, pos, size, std::move(onClick));
+  // The caption sits a little above the centre: the button art has a lip below its face.
+  Label(e, b->gameObject(), "Text", text, fontSize, kStretch, {0, -5}, {-40, -30});
+  return b;
+}
+
+eng::UiImage* Shade(eng::Engine& e, eng::GameObject* parent, float opacity) {
+  // Stretched over the parent, which for a panel is the whole visible canvas.
+  return Image(e, parent, "Shade", "ui/white", kStretch, {}, {}, {0.03f, 0.05f, 0.12f, opacity});
+}
+
+eng::UiInputField* InputField(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                              const std::string& sprite, const std::string& hint, float fontSize, Anchor a,
+                              eng::Vec2 pos, eng::Vec2 size) {
+  eng::UiImage* bg = Image(e, parent, name, sprite, a, pos, size);
+  auto* field = bg->gameObject()->AddComponent<eng::UiInputField>();
+  eng::UiLabel* text = Label(e, bg->gameObject(), "Text", "", fontSize, kStretch, {0, 0}, {-48, -16});
+  text->align = eng::TextAlign::MiddleLeft;
+  eng::UiLabel* placeholder = Label(e, bg->gameObject(), "Placeholder", hint, fontSize, kStretch, {0, 0},
+                                    {-48, -16}, {1, 1, 1, 0.5f});
+  placeholder->align = eng::TextAlign::MiddleLeft;
+  placeholder->outline = false;
+  field->label = text;
+  field->placeholder = placeholder->gameObject();
+  return field;
 }
 
 eng::GameObject* CanvasRoot(eng::Engine& e, const std::string& name, int sortingOrder) {

@@ -1,6 +1,7 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Sprite.h"
 
@@ -48,19 +49,98 @@ Rect RectTransform::CanvasRect() const {
   return r;
 }
 
+Vec2 RectTransform::CanvasPivot() const {
+  Rect r = CanvasRect();
+  return {r.x + r.w * pivot.x, r.y + r.h * pivot.y};
+}
+
+void RectTransform::SetCanvasPivot(Vec2 canvasPx) {
+  Vec2 now = CanvasPivot();
+  // anchoredPosition is measured in the parents' scaled pixels.
+  float s = 1;
+  for (GameObject* o = gameObject()->Parent(); o; o = o->Parent())
+    if (auto* r = o->GetComponent<RectTransform>()) s *= r->scale;
+  if (s == 0) return;
+  anchoredPosition.x += (canvasPx.x - now.x) / s;
+  anchoredPosition.y += (canvasPx.y - now.y) / s;
+}
+
 // --- Widgets -------------------------------------------------------------------------------------
 
-void UiButton::OnPointerClick() {
-  if (!interactable || !onClick) return;
+bool UiButton::GroupsAllowInput() const {
   for (GameObject* o = gameObject(); o; o = o->Parent())
     if (auto* g = o->GetComponent<CanvasGroup>())
-      if (!g->interactable) return;
+      if (g->Enabled() && !g->interactable) return false;
+  return true;
+}
+
+void UiButton::OnPointerClick() {
+  if (!interactable || !onClick || !GroupsAllowInput()) return;
   auto fn = onClick;  // the handler may replace onClick
   fn();
 }
 
-void UiInputField::OnPointerClick() {
-  focused = true;
+namespace {
+bool IsContinuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+}  // namespace
+
+size_t UiInputField::Length() const {
+  size_t n = 0;
+  for (char c : text) n += !IsContinuation(c);
+  return n;
+}
+
+bool UiInputField::Insert(const std::string& utf8) {
+  bool changed = false;
+  size_t count = Length();
+  for (size_t i = 0; i < utf8.size();) {
+    // One whole UTF-8 sequence at a time, so a limit never splits a character.
+    size_t len = 1;
+    while (i + len < utf8.size() && IsContinuation(utf8[i + len])) ++len;
+    std::string ch = utf8.substr(i, len);
+    i += len;
+    if (ch == "\n" || ch == "\r" || ch == "\t") continue;
+    if (digitsOnly && (ch.size() != 1 || ch[0] < '0' || ch[0] > '9')) continue;
+    if (characterLimit > 0 && count >= characterLimit) break;
+    text += ch;
+    ++count;
+    changed = true;
+  }
+  if (changed) {
+    caretStart = GetEngine().Time();
+    if (onValueChanged) onValueChanged(text);
+  }
+  return changed;
+}
+
+bool UiInputField::Backspace() {
+  if (text.empty()) return false;
+  size_t n = text.size() - 1;
+  while (n > 0 && IsContinuation(text[n])) --n;
+  text.erase(n);
+  caretStart = GetEngine().Time();
+  if (onValueChanged) onValueChanged(text);
+  return true;
+}
+
+bool UiInputField::CaretVisible(double now) const {
+  if (!focused) return false;
+  if (caretBlinkRate <= 0) return true;
+  double phase = std::fmod(std::max(0.0, now - caretStart), 2.0 * caretBlinkRate);
+  return phase < caretBlinkRate;
+}
+
+void UiInputField::Update() {
+  if (label) label->text = text;
+  if (placeholder) placeholder->SetActive(text.empty() && !focused);
+}
+
+void UiInputField::OnDisable() {
+  // A hidden field cannot keep the keyboard.
+  if (focused)
+    if (UiSystem* ui = SystemOf(this)) ui->Focus(nullptr);
 }
 
 // --- System --------------------------------------------------------------------------------------
@@ -149,11 +229,26 @@ UiInputField* UiSystem::Focused() const {
   return focused_.Get();
 }
 
+void UiSystem::Focus(UiInputField* field) {
+  UiInputField* old = focused_.Get();
+  if (old == field) return;
+  focused_ = field ? Ref<UiInputField>(field) : Ref<UiInputField>();
+  if (field) {
+    field->focused = true;
+    field->caretStart = engine_.Time();
+    if (field->placeholder) field->placeholder->SetActive(false);
+  }
+  if (old) {
+    old->focused = false;
+    if (old->onEndEdit) old->onEndEdit(old->text);
+  }
+}
+
 void UiSystem::TextInput(const std::string& utf8) {
   UiInputField* f = focused_.Get();
-  if (!f) return;
-  for (char ch : utf8)
-    if (f->text.size() < f->characterLimit) f->text.push_back(ch);
+  if (!f || !f->IsActiveAndEnabled()) return;
+  f->Insert(utf8);
+  if (f->label) f->label->text = f->text;
 }
 
 void UiSystem::HandleInput(Input& input) {
@@ -169,29 +264,21 @@ void UiSystem::HandleInput(Input& input) {
       if (ReceivesPointer(o)) return o;
     return hit;
   };
-  UiInputField* field = focused_.Get();
-  if (field) {
-    if (input.KeyWentDown(Key::Backspace) && !field->text.empty()) {
-      // Remove one UTF-8 character.
-      size_t n = field->text.size() - 1;
-      while (n > 0 && (static_cast<unsigned char>(field->text[n]) & 0xC0) == 0x80) --n;
-      field->text.erase(n);
-    }
-    if (input.KeyWentDown(Key::Enter)) {
-      field->focused = false;
-      focused_ = Ref<UiInputField>();
-      if (field->onEndEdit) field->onEndEdit(field->text);
+  if (UiInputField* field = focused_.Get()) {
+    if (!field->IsActiveAndEnabled()) {
+      Focus(nullptr);
+    } else {
+      if (input.KeyWentDown(Key::Backspace)) field->Backspace();
+      if (field->label) field->label->text = field->text;
+      if (input.KeyWentDown(Key::Enter)) Focus(nullptr);
     }
   }
   if (input.PointerWentDown()) {
     GameObject* hit = HitTest(input.PointerPosition());
     GameObject* r = hit ? receiver(hit) : nullptr;
     pressed_ = r;
-    if (UiInputField* f = focused_.Get(); f && (!r || r != f->gameObject())) {
-      f->focused = false;
-      focused_ = Ref<UiInputField>();
-      if (f->onEndEdit) f->onEndEdit(f->text);
-    }
+    // A press anywhere but on the focused field ends its edit.
+    if (UiInputField* f = focused_.Get(); f && (!r || r != f->gameObject())) Focus(nullptr);
     if (r) send(r, &Component::OnPointerDown);
   }
   if (input.PointerWentUp()) {
@@ -202,7 +289,8 @@ void UiSystem::HandleInput(Input& input) {
       GameObject* hit = HitTest(input.PointerPosition());
       if (hit && receiver(hit) == r) {
         send(r, &Component::OnPointerClick);
-        if (auto* f = r->GetComponent<UiInputField>(); f && f->focused) focused_ = f;
+        if (auto* f = r->GetComponent<UiInputField>(); f && f->IsActiveAndEnabled() && f->interactable)
+          Focus(f);
       }
     }
   }
@@ -210,6 +298,7 @@ void UiSystem::HandleInput(Input& input) {
 
 void UiSystem::OnObjectDestroyed(GameObject* obj) {
   if (pressed_.Get() == obj) pressed_ = ObjectRef();
+  if (UiInputField* f = focused_.Get(); f && f->gameObject() == obj) focused_ = Ref<UiInputField>();
 }
 
 }  // namespace eng

@@ -42,6 +42,10 @@ class RectTransform : public Component {
 
   /// The rectangle in canvas pixels, after the parents' layout and scales.
   Rect CanvasRect() const;
+  /// Where the pivot sits, in canvas pixels (an element's "world position" on the canvas).
+  Vec2 CanvasPivot() const;
+  /// Moves the element (through anchoredPosition) so that its pivot sits at `canvasPx`.
+  void SetCanvasPivot(Vec2 canvasPx);
 };
 
 /// A picture; with fillAmount < 1 only the left part is drawn (a bar).
@@ -63,6 +67,8 @@ class UiLabel : public Component {
   bool outline = true;  // a soft dark outline keeps white text readable on any art
   Color outlineColor{0.1f, 0.12f, 0.2f, 0.9f};
   bool raycastTarget = false;
+  /// Shrink the font (never grow it) when the text is wider or taller than the rectangle.
+  bool fitToRect = true;
 };
 
 /// Opacity for a whole branch; a group with blocksRaycasts false lets taps through.
@@ -80,19 +86,40 @@ class UiButton : public Component {
   std::function<void()> onClick;
   bool interactable = true;
   void OnPointerClick() override;
+  /// False when a CanvasGroup above the button is not interactable.
+  bool GroupsAllowInput() const;
 };
 
 /// A one-line text field: a tap focuses it, typing goes in through the platform's text input,
-/// Backspace deletes, Enter (or a tap elsewhere) ends editing. Shows a blinking caret.
+/// Backspace deletes, Enter (or a tap elsewhere) ends editing. While focused the render system
+/// draws a caret after the text: shown for caretBlinkRate seconds, hidden as long, and so on.
 class UiInputField : public Component {
  public:
   std::string text;
-  std::string placeholder;
-  size_t characterLimit = 24;
-  bool focused = false;
+  size_t characterLimit = 24;  // in characters (UTF-8 sequences), 0 = no limit
+  bool digitsOnly = false;     // accept 0-9 only (codes, amounts, level numbers)
+  bool interactable = true;
+  bool focused = false;  // read only: the UI system sets it
+  float caretBlinkRate = 0.5f;
+  Color caretColor{1, 1, 1, 1};
+  std::function<void(const std::string&)> onValueChanged;
   std::function<void(const std::string&)> onEndEdit;
-  UiLabel* label = nullptr;  // where the text is shown
-  void OnPointerClick() override;
+  UiLabel* label = nullptr;           // where the text is shown (a child label)
+  GameObject* placeholder = nullptr;  // shown while the text is empty (a dimmed hint label)
+
+  /// Adds typed text, keeping to the limit and the digits rule. Returns true when anything went in.
+  bool Insert(const std::string& utf8);
+  /// Removes the last character (a whole UTF-8 sequence). Returns true when one went.
+  bool Backspace();
+  /// Whether the caret shows at game time `now` (focused fields only).
+  bool CaretVisible(double now) const;
+  /// Game time at which the field was focused or last edited (the caret restarts shown).
+  double caretStart = 0;
+  /// Characters in `text` (UTF-8 sequences).
+  size_t Length() const;
+
+  void Update() override;
+  void OnDisable() override;
 };
 
 /// Root of an interface tree. Canvases draw in sortingOrder.
@@ -123,6 +150,8 @@ class UiSystem : public EngineModule {
   /// Text typed on the keyboard (the SDL platform forwards text input events here).
   void TextInput(const std::string& utf8);
   UiInputField* Focused() const;
+  /// Gives the keyboard to `field` (null: to nobody). The field that loses it ends its edit.
+  void Focus(UiInputField* field);
 
   void HandleInput(Input& input) override;
   void OnObjectDestroyed(GameObject* obj) override;

@@ -1,8 +1,12 @@
+// Index: creation - level start - coins (Change_Value_Coin, the count-up, Fly_Coin, LoseCoin) -
+// booster bar - Auto-play button - panels (OpenPanel, Show..., Replay, ShownPanels) - titles -
+// screen anchors.
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Pool.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
@@ -11,8 +15,14 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/ui/Effect_UI_Manager.h"
 
 namespace game {
+
+namespace {
+// Icons that fly per coin gain, at most (the effect cuts it down to the icons it has, too).
+constexpr int kMaxFlyingCoins = 6;
+}  // namespace
 
 void UIManager::Awake() {
   instance = this;
@@ -21,6 +31,10 @@ void UIManager::Awake() {
 
 UIManager::~UIManager() {
   if (instance == this) instance = nullptr;
+}
+
+LevelManager* UIManager::LM() const {
+  return levelManager ? levelManager : LevelManager::instance;
 }
 
 // --- Level start ---------------------------------------------------------------------------------
@@ -60,6 +74,7 @@ void UIManager::Change_Value_Coin(int value, bool useEff, eng::Vec3 posIns) {
     }
     gm->ShowEffCoin(posIns);
     gm->Change_Value_Coin(value);
+    Fly_Coin(posIns, value);
   } else {
     gm->Change_Value_Coin(value);
     if (txt_Value_Coin) txt_Value_Coin->text = GameManager::Convert_Coin(gm->valueCoin);
@@ -81,6 +96,26 @@ void UIManager::Update() {
     timeChangeTextCoin = 0;
     changeTextCoin = false;
   }
+}
+
+void UIManager::Fly_Coin(eng::Vec3 worldPos, int value) {
+  if (value <= 0 || !coinTarget || !parentEffect) return;
+  eng::UiSystem* ui = eng::UiSystem::Of(GetEngine());
+  eng::Camera* cam = eng::Camera::Main();
+  if (!ui || !cam || !GetEngine().HasTemplate(effectUiCoin)) return;
+  eng::GameObject* obj = GetEngine().Pool().Spawn(effectUiCoin, {}, {}, parentEffect);
+  if (!obj) return;
+  auto* effect = obj->GetComponent<Effect_UI_Manager>();
+  auto* rt = obj->GetComponent<eng::RectTransform>();
+  if (!effect || !rt) {
+    GetEngine().Pool().Despawn(obj);
+    return;
+  }
+  // Board point -> window pixel (main camera) -> canvas pixel.
+  rt->SetCanvasPivot(ui->WindowToCanvas(cam->WorldToScreen(worldPos)));
+  // No label is given: the counter's own count-up shows the value; the icons only pulse it.
+  effect->Show_Eff_Ui(sprCoinFly, std::min(value, kMaxFlyingCoins), coinTarget, anim_CoinTarget, nullptr, 0,
+                      value, nullptr, nullptr);
 }
 
 void UIManager::LoseCoin() {
@@ -163,7 +198,7 @@ void UIManager::ShowLose() {
 }
 
 void UIManager::ShowSetting() {
-  if (levelManager && levelManager->onDone) return;
+  if (LevelManager* lm = LM(); lm && lm->onDone) return;
   OpenPanel(pannelSetting, KeySave::path_PannelSetting, gameObject());
 }
 
@@ -177,7 +212,7 @@ void UIManager::ShowUnlockSlot() {
 
 void UIManager::ShowAutoPlay() {
   if (on_Hidden_AutoPlay) return;
-  if (levelManager && (levelManager->onDone || !levelManager->doneMoveFood)) return;
+  if (LevelManager* lm = LM(); lm && (lm->onDone || !lm->doneMoveFood)) return;
   OpenPanel(pannelAutoPlay, KeySave::path_PannelAutoPlay, parentPannel);
 }
 
@@ -186,7 +221,7 @@ void UIManager::ShowCheat() {
 }
 
 void UIManager::Replay(bool checkDone) {
-  if (checkDone && levelManager && levelManager->onDone) return;
+  if (LevelManager* lm = LM(); checkDone && lm && lm->onDone) return;
   if (GameManager::instance) GameManager::instance->Show_Transition(true, 0.1f);
 }
 
@@ -233,11 +268,15 @@ void UIManager::RefreshScreenAnchors() {
   if (!cam) return;
   float w = static_cast<float>(eng::Camera::ScreenWidth());
   float h = static_cast<float>(eng::Camera::ScreenHeight());
-  // The board's walls stand on the screen's edges; the bottom anchor leaves room for the HUD's
-  // booster bar, which takes the bottom 12% of the screen.
+  // The board's bottom wall stands just above the booster bar. The bar's place is read from the
+  // layout even while it is hidden (level 1), so every level gets the same board.
+  float bottom = h * 0.88f;
+  eng::UiSystem* ui = eng::UiSystem::Of(GetEngine());
+  eng::RectTransform* bar = parentBooster ? parentBooster->GetComponent<eng::RectTransform>() : nullptr;
+  if (ui && bar) bottom = ui->CanvasToWindow({0, bar->CanvasRect().y - bottomAnchorGap}).y;
   if (posLeft) posLeft->SetPosition(cam->ScreenToWorld({0, h * 0.5f}, 10));
   if (posRight) posRight->SetPosition(cam->ScreenToWorld({w, h * 0.5f}, 10));
-  if (posBottom) posBottom->SetPosition(cam->ScreenToWorld({w * 0.5f, h * 0.88f}, 10));
+  if (posBottom) posBottom->SetPosition(cam->ScreenToWorld({w * 0.5f, bottom}, 10));
 }
 
 }  // namespace game

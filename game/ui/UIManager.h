@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Vec.h"
 
 namespace eng {
 class Animator;
@@ -62,8 +63,16 @@ class UIManager : public eng::Component {
   eng::GameObject* posLeft = nullptr;
   eng::GameObject* posRight = nullptr;
   eng::GameObject* posBottom = nullptr;
-  /// Where the coin counter sits, for coins flying to it.
+  /// Where the coin counter sits, for coins flying to it; its animator has a "Scale" pulse.
   eng::GameObject* coinTarget = nullptr;
+  eng::Animator* anim_CoinTarget = nullptr;
+  /// The fly-to-counter effect template (taken from the pool) and the layer it flies in, between
+  /// the HUD and the panels.
+  std::string effectUiCoin = "EffectUiCoin";
+  eng::GameObject* parentEffect = nullptr;
+  const eng::Sprite* sprCoinFly = nullptr;
+  /// Gap in canvas px kept between the bottom anchor and the top of the booster bar.
+  float bottomAnchorGap = 24;
 
   // --- Run time -------------------------------------------------------------------------------
   bool on_Hidden_AutoPlay = false;
@@ -92,7 +101,11 @@ class UIManager : public eng::Component {
   void Show_ObjTitle(int index);
   void UseBooster(int index);
   void OnOffUI();
+  /// Places posLeft / posRight on the screen's side edges and posBottom just above the booster
+  /// bar (whether or not the bar is shown), through the main camera.
   void RefreshScreenAnchors();
+  /// Coins flying from a board point to the coin counter (looks only: the count-up shows the value).
+  void Fly_Coin(eng::Vec3 worldPos, int value);
   /// Names of the panels shown right now (for the run report).
   std::vector<std::string> ShownPanels() const;
 
@@ -101,6 +114,7 @@ class UIManager : public eng::Component {
   ~UIManager() override;
 
  private:
+  LevelManager* LM() const;
   eng::GameObject* OpenPanel(eng::GameObject*& field, const std::string& path, eng::GameObject* parent);
   eng::Sequence Delay_Title(int index);
 };

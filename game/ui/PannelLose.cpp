@@ -1,0 +1,78 @@
+#include "game/ui/PannelLose.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+UIManager* Ui(UIManager* mine) {
+  return mine ? mine : UIManager::instance;
+}
+}  // namespace
+
+void PannelLose::Awake() {
+  uiManager = UIManager::instance;
+  if (txtCoin_Unlock) txtCoin_Unlock->text = GameManager::Convert_Coin(coinContinue);
+  if (txtCoin_Sort) txtCoin_Sort->text = GameManager::Convert_Coin(coinContinue);
+}
+
+void PannelLose::OnEnable() {
+  if (objLose) objLose->SetActive(false);
+  LevelManager* lm = LevelManager::instance;
+  const bool slot = lm && lm->Get_IndexPark_Unlock() != -1;
+  if (objContinue_Unlock) objContinue_Unlock->SetActive(slot);
+  if (objContinue_Sort) objContinue_Sort->SetActive(!slot);
+  if (GameManager* gm = GameManager::instance) {
+    gm->lockAllSnake = true;
+    gm->onMoveBangChuyen = false;
+  }
+}
+
+void PannelLose::OnDisable() {
+  if (GameManager* gm = GameManager::instance) {
+    gm->lockAllSnake = false;
+    gm->onMoveBangChuyen = true;
+  }
+}
+
+void PannelLose::Btn_Continue(bool ads) {
+  if (ads) {
+    Continue();
+    return;
+  }
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  if (gm->valueCoin < coinContinue) {
+    if (UIManager* ui = Ui(uiManager)) ui->LoseCoin();
+    return;
+  }
+  Continue();
+  if (UIManager* ui = Ui(uiManager)) ui->Change_Value_Coin(-coinContinue, false, {});
+  gameObject()->SetActive(false);
+}
+
+void PannelLose::Continue() {
+  if (LevelManager* lm = LevelManager::instance) {
+    lm->UseBooster_Sort();
+    lm->Unlock_Park_Continue();
+    lm->onDone = false;
+  }
+  gameObject()->SetActive(false);
+}
+
+void PannelLose::Btn_Close() {
+  if (objContinue_Unlock) objContinue_Unlock->SetActive(false);
+  if (objContinue_Sort) objContinue_Sort->SetActive(false);
+  if (objLose) objLose->SetActive(true);
+}
+
+void PannelLose::Btn_Replay() {
+  if (UIManager* ui = Ui(uiManager)) ui->Replay(false);
+  gameObject()->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#include "game/ui/PannelSetting.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/Store.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameServices.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/KeySave.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+void ShowFaces(int state, eng::GameObject* on, eng::GameObject* off) {
+  if (on) on->SetActive(state == 0);
+  if (off) off->SetActive(state != 0);
+}
+
+int Flipped(int state) {
+  return state == 0 ? 1 : 0;
+}
+
+bool AutoPlayRunning() {
+  return LevelManager::instance && LevelManager::instance->on_UseBooster_AutoPlay;
+}
+}  // namespace
+
+void PannelSetting::Awake() {
+  uiManager = UIManager::instance;
+}
+
+void PannelSetting::Start() {
+  GameServices* services = GameServices::Find(GetEngine());
+  eng::Store* store = services ? services->store : nullptr;
+  useMusic = store ? store->GetInt(KeySave::onOffMusic, 0) : 0;
+  useSound = store ? store->GetInt(KeySave::onOffSound, 0) : 0;
+  useRung = store ? store->GetInt(KeySave::onOffRung, 0) : 0;
+  OnOffMusic();
+  OnOffSound();
+  OnOffRung();
+}
+
+void PannelSetting::OnEnable() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  if (AutoPlayRunning()) gm->PauseLevel();
+  gm->lockAllSnake = true;
+  gm->onMoveBangChuyen = false;
+}
+
+void PannelSetting::OnDisable() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  if (AutoPlayRunning()) gm->ContinueLevel();
+  gm->lockAllSnake = false;
+  gm->onMoveBangChuyen = true;
+}
+
+void PannelSetting::ChangeStateMusic() {
+  useMusic = Flipped(useMusic);
+  OnOffMusic();
+  if (AudioManager::instance) AudioManager::instance->ChangeStateMusic();
+}
+
+void PannelSetting::ChangeStateSound() {
+  useSound = Flipped(useSound);
+  OnOffSound();
+  if (AudioManager::instance) AudioManager::instance->ChangeStateSound();
+}
+
+void PannelSetting::ChangeStateRung() {
+  useRung = Flipped(useRung);
+  OnOffRung();
+  if (AudioManager::instance) AudioManager::instance->ChangeStateRung();
+}
+
+void PannelSetting::OnOffMusic() {
+  ShowFaces(useMusic, obj_On_Music, obj_Off_Music);
+}
+
+void PannelSetting::OnOffSound() {
+  ShowFaces(useSound, obj_On_Sound, obj_Off_Sound);
+}
+
+void PannelSetting::OnOffRung() {
+  ShowFaces(useRung, obj_On_Rung, obj_Off_Rung);
+}
+
+void PannelSetting::Replay() {
+  UIManager* ui = uiManager ? uiManager : UIManager::instance;
+  if (ui) ui->Replay(true);
+  gameObject()->SetActive(false);
+}
+
+void PannelSetting::Close() {
+  gameObject()->SetActive(false);
+}
+
+// Not wired to anything yet: the buttons are there so the panel reads as the finished one.
+void PannelSetting::Home() {}
+void PannelSetting::RateUs() {}
+void PannelSetting::Policy() {}
+void PannelSetting::Restore() {}
+
+}  // namespace game

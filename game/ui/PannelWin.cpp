@@ -1,0 +1,44 @@
+#include "game/ui/PannelWin.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+#include "game/audio/AudioManager.h"
+#include "game/gameplay/GameManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void PannelWin::Awake() {
+  uiManager = UIManager::instance;
+}
+
+void PannelWin::OnEnable() {
+  if (txtCoinClaim) txtCoinClaim->text = std::to_string(coinClaim);
+  if (AudioManager* audio = AudioManager::instance) audio->PlaySound_Effect(audio->sound_PhaoHoa);
+  UIManager* ui = uiManager ? uiManager : UIManager::instance;
+  if (!ui) return;
+  if (ui->titleAutoPlay) ui->titleAutoPlay->SetActive(false);
+  // Panels of the finished level go; the Auto-play, lose and cheat panels are left as they are.
+  for (eng::GameObject* panel : {ui->pannelSetting, ui->pannelBuyBooster, ui->pannelUnlockSlot})
+    if (panel) panel->SetActive(false);
+}
+
+void PannelWin::Btn_Claim() {
+  ClaimCoinWin(1);
+}
+
+void PannelWin::Btn_ClaimX3() {
+  ClaimCoinWin(3);
+}
+
+void PannelWin::ClaimCoinWin(int gt) {
+  // The figure the panel showed is paid, and stored, before the next level loads.
+  UIManager* ui = uiManager ? uiManager : UIManager::instance;
+  if (ui && coinClaim > 0 && gt > 0) ui->Change_Value_Coin(coinClaim * gt, false, {});
+  if (GameManager::instance) GameManager::instance->LoadLevel(1.2f);
+  gameObject()->SetActive(false);
+}
+
+}  // namespace game
