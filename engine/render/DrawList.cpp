@@ -31,8 +31,10 @@ void PieceUv(float start, float tiles, float a, float b, float& ua, float& ub) {
   ua = start + a * tiles;
   ub = start + b * tiles;
   float base = std::floor((ua + ub) * 0.5f);
-  ua -= base;
-  ub -= base;
+  // Rounding can leave a piece's edge a hair outside 0..1 (1.0000005 at a tile seam), and SDL
+  // refuses a whole geometry call when any coordinate is out of range.
+  ua = std::clamp(ua - base, 0.0f, 1.0f);
+  ub = std::clamp(ub - base, 0.0f, 1.0f);
 }
 
 }  // namespace
