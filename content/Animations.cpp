@@ -4,6 +4,7 @@
 
 #include "engine/render/Sprite.h"
 #include "game/gameplay/BodySnakeManager.h"
+#include "game/gameplay/SnakeManager.h"
 #include "game/gameplay/TrasitionManager.h"
 
 namespace content {
@@ -89,6 +90,33 @@ void AddBodySwellStates(eng::Animator& anim, eng::GameObject* body, game::BodySn
                         }});
     anim.AddState(name, c);
   }
+}
+
+void AddFoodIconStates(eng::Animator& anim, eng::GameObject* icon, game::BodySnakeManager* segment,
+                       std::vector<const eng::Sprite*> icons) {
+  eng::ObjectRef ref(icon);
+  eng::Ref<game::BodySnakeManager> seg(segment);
+  constexpr float kPop = 0.22f;
+  eng::AnimClip shown;
+  // Held for as long as the icon shows (a snake is gone long before the hour is up).
+  shown.length = 3600;
+  shown.apply = [ref, seg, icons = std::move(icons)](eng::GameObject&, float t) {
+    eng::GameObject* g = ref.Get();
+    if (!g) return;
+    if (auto* r = g->GetComponent<eng::SpriteRenderer>()) {
+      const game::SnakeManager* snake = seg.Get() ? seg.Get()->snakeParent : nullptr;
+      int c = snake ? static_cast<int>(snake->snakeColor) : 0;
+      if (c < 0 || c >= static_cast<int>(icons.size())) c = 0;  // NoColor shows the first skin's food
+      if (!icons.empty()) r->sprite = icons[static_cast<size_t>(c)];
+    }
+    // Out of nothing to a little over full size and back.
+    float k = std::clamp(t / kPop, 0.0f, 1.0f);
+    float s = k < 0.6f ? 1.2f * (k / 0.6f) : 1.2f - 0.2f * ((k - 0.6f) / 0.4f);
+    g->SetLocalScale({s, s, 1});
+    g->SetRotation(eng::Quat::Identity());
+  };
+  anim.AddState("Shown", shown);
+  anim.defaultState = "Shown";
 }
 
 void AddTransitionStates(eng::Animator& anim, eng::GameObject* bg, game::TrasitionManager* manager,

@@ -1,7 +1,13 @@
 // The game's animator states, made in code: each adds named procedural states to an animator.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Animator.h"
+
+namespace eng {
+struct Sprite;
+}
 
 namespace game {
 class BodySnakeManager;
@@ -16,6 +22,11 @@ void AddHeadStates(eng::Animator& anim, eng::GameObject* head);
 void AddTongueStates(eng::Animator& anim, eng::GameObject* tongue);
 /// "Scale_Body_0" and "Scale_Body_1": a swell that hands over to the next segment part-way.
 void AddBodySwellStates(eng::Animator& anim, eng::GameObject* body, game::BodySnakeManager* segment);
+/// The food icon inside a body segment (its default state, played each time the icon is shown):
+/// takes the picture of the snake's colour from `icons` (by colour index), pops in, and stays
+/// upright on the screen whichever way the body turns.
+void AddFoodIconStates(eng::Animator& anim, eng::GameObject* icon, game::BodySnakeManager* segment,
+                       std::vector<const eng::Sprite*> icons);
 /// "transitions1": the overlay slides down over the screen, calls PauseAnim when it covers it,
 /// and slides on down to uncover it.
 void AddTransitionStates(eng::Animator& anim, eng::GameObject* bg, game::TrasitionManager* manager,

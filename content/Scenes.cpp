@@ -143,8 +143,11 @@ void GameScenes::RegisterTemplates(eng::Engine& engine) {
     // The outline shows the same picture; it is drawn as part of the body sprite here.
     seg->OutLineBody2D = seg->body2D;
     GameObject* food = Child(e, body, "Food");
-    auto* icon = AddSprite(e, food, "", 1);
-    (void)icon;
+    AddSprite(e, food, "", 1);
+    std::vector<const eng::Sprite*> icons;
+    for (int c = 0; c < game::kColorCount; ++c)
+      icons.push_back(SpriteOf(e, "food/icon_" + std::to_string(c)));
+    AddFoodIconStates(*food->AddComponent<eng::Animator>(), food, seg, std::move(icons));
     food->SetActive(false);
     seg->objFood = food;
     seg->anim = root->AddComponent<eng::Animator>();
