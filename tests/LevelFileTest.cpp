@@ -1,0 +1,153 @@
+// The level file loader: every kind of bad field named with its file, snake and field, all problems
+// of a file reported together, malformed JSON with its line and column, and a level that survives
+// being written back and read again.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Harness.h"
+#include "content/JsonReader.h"
+#include "content/LevelFile.h"
+
+namespace {
+
+constexpr int kPool = 10;  // the shipped colour list
+
+nlohmann::json GoodLevel() {
+  return nlohmann::json::parse(R"({
+    "name": "Good", "deltaX": 0, "changeSizeCam": false, "sizeCamNew": 10, "listColorRandom": [],
+    "snakes": [
+      {"id": 1, "pos": [0, -1], "angle": 90, "size": 4, "color": "Red", "kind": "Normal", "bodyStart": 5},
+      {"id": 2, "pos": [2, -3], "angle": 180, "size": 6, "color": "Blue", "kind": "Normal", "bodyStart": 3},
+      {"id": 3, "pos": [-2, -5], "angle": 0, "size": 10, "color": "Green", "kind": "Normal", "bodyStart": 11}
+    ],
+    "solution": [1, 2, 3], "questions": [], "garages": [], "conveyors": []
+  })");
+}
+
+std::string Problems(const nlohmann::json& json, int pool = kPool) {
+  std::string error;
+  auto level = content::ParseLevel(json, "level_test.json", pool, &error);
+  return level ? "" : error;
+}
+
+TEST(LevelFile, EachBadFieldIsNamedWithItsFileSnakeAndField) {
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> spoil;
+    std::string expected;  // a line of the message
+    int pool = kPool;
+  };
+  const Case cases[] = {
+      {"size not 4, 6 or 10", [](auto& j) { j["snakes"][1]["size"] = 5; },
+       "level_test.json: snakes[1] (id 2): \"size\": 5 is not one of 4, 6, 10"},
+      {"bodyStart below 1", [](auto& j) { j["snakes"][0]["bodyStart"] = 0; },
+       "level_test.json: snakes[0] (id 1): \"bodyStart\": 0 is out of range 1..5"},
+      {"bodyStart past the body", [](auto& j) { j["snakes"][1]["bodyStart"] = 8; },
+       "level_test.json: snakes[1] (id 2): \"bodyStart\": 8 is out of range 1..7"},
+      {"solution names a missing snake",
+       [](auto& j) {
+         j["solution"] = {1, 2, 3, 9};
+       },
+       "level_test.json: solution[3]: names snake 9, which is not in the level"},
+      {"solution leaves a snake out",
+       [](auto& j) {
+         j["solution"] = {1, 3};
+       },
+       "level_test.json: solution: leaves out snake 2 (every snake must be in it once)"},
+      {"solution names a snake twice",
+       [](auto& j) {
+         j["solution"] = {1, 2, 2, 3};
+       },
+       "level_test.json: solution: names snake 2 twice"},
+      {"more colour groups than colours", [](auto&) {},
+       "level_test.json: snakes: the level has 3 colour groups but only 2 colours can be dealt", 2},
+      {"duplicate ids", [](auto& j) { j["snakes"][2]["id"] = 1; },
+       "level_test.json: snakes[2] (id 1): \"id\": 1 is used twice"},
+      {"unknown colour", [](auto& j) { j["snakes"][0]["color"] = "Teal"; },
+       "level_test.json: snakes[0] (id 1): \"color\": \"Teal\" is not a colour"},
+      {"unknown kind", [](auto& j) { j["snakes"][0]["kind"] = "Ghost"; },
+       "level_test.json: snakes[0] (id 1): \"kind\": \"Ghost\" is not one of Normal, Gara, DayChuyen, "
+       "Question"},
+      {"solution id not a number", [](auto& j) { j["solution"][0] = "one"; },
+       "level_test.json: solution[0]: expected a snake id, found \"one\""},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json j = GoodLevel();
+    c.spoil(j);
+    std::string message = Problems(j, c.pool);
+    EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << "\nmessage:\n" << message;
+  }
+}
+
+TEST(LevelFile, ColoursTheLevelStoresCountTowardThePool) {
+  nlohmann::json j = GoodLevel();
+  EXPECT_NE(Problems(j, 2), "");
+  j["listColorRandom"] = {"Pink"};
+  EXPECT_EQ(Problems(j, 2), "") << "2 dealt colours and 1 stored one cover 3 groups";
+  j["listColorRandom"] = {"Purple"};
+  EXPECT_NE(Problems(j, 3).find("listColorRandom[0]: \"Purple\" is not a colour"), std::string::npos);
+}
+
+TEST(LevelFile, MissingRequiredListsAreProblems) {
+  for (const char* key : {"snakes", "solution"}) {
+    nlohmann::json j = GoodLevel();
+    j.erase(key);
+    std::string message = Problems(j);
+    EXPECT_NE(message.find(key), std::string::npos) << key << ": " << message;
+  }
+  EXPECT_NE(Problems(nlohmann::json::array()).find("expected an object"), std::string::npos);
+}
+
+TEST(LevelFile, EveryProblemOfAFileIsReportedAtOnce) {
+  std::string error;
+  auto level = content::LoadLevelFile(app::FixturePath("bad_fields.json"), kPool, &error);
+  ASSERT_FALSE(level);
+  for (const char* line : {"bad_fields.json: snakes[0] (id 1): \"size\": 5 is not one of 4, 6, 10",
+                           "bad_fields.json: snakes[1] (id 1): \"id\": 1 is used twice",
+                           "bad_fields.json: solution[1]: names snake 7, which is not in the level"})
+    EXPECT_NE(error.find(line), std::string::npos) << line << "\nmessage:\n" << error;
+}
+
+TEST(LevelFile, MalformedJsonNamesItsLineAndColumn) {
+  std::string error;
+  EXPECT_FALSE(content::LoadLevelFile(app::FixturePath("bad_json.json"), kPool, &error));
+  EXPECT_NE(error.find("bad_json.json: malformed JSON at line 3, column 29"), std::string::npos) << error;
+
+  // A missing comma: the parser notices at the next key, on the third line.
+  EXPECT_FALSE(content::ParseJsonText("{\n  \"a\": 1\n  \"b\": 2\n}", "two_lines.json", &error));
+  EXPECT_NE(error.find("two_lines.json: malformed JSON at line 3, column "), std::string::npos) << error;
+}
+
+TEST(LevelFile, AMissingFileSaysSo) {
+  std::string error;
+  EXPECT_FALSE(content::LoadLevelFile(app::FixturePath("no_such_level.json"), kPool, &error));
+  EXPECT_NE(error.find("no_such_level.json: cannot be read"), std::string::npos) << error;
+}
+
+TEST(LevelFile, ALevelWrittenBackReadsTheSame) {
+  std::string error;
+  auto level = content::ParseLevel(GoodLevel(), "good.json", kPool, &error);
+  ASSERT_TRUE(level) << error;
+  auto again = content::ParseLevel(nlohmann::json::parse(content::LevelToJson(*level).dump()), "good.json",
+                                   kPool, &error);
+  ASSERT_TRUE(again) << error;
+  ASSERT_EQ(again->snakes.size(), level->snakes.size());
+  for (size_t i = 0; i < level->snakes.size(); ++i) {
+    const auto &a = level->snakes[i], &b = again->snakes[i];
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.angle, b.angle);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.color, b.color);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.bodyStart, b.bodyStart);
+  }
+  EXPECT_EQ(again->solution, level->solution);
+  EXPECT_EQ(again->name, level->name);
+}
+
+}  // namespace

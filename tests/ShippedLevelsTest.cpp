@@ -1,0 +1,95 @@
+// Every shipped level: it loads, passes the level tool's checks (board, overlaps, a geometrically
+// sound solution order), and the solution bot wins it as a player would play it. Also the boot
+// scene's level count, and the tutorial level's shape (the hand walks its snakes in file order).
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/Harness.h"
+#include "content/LevelFile.h"
+#include "game/gameplay/GameManager.h"
+#include "tools/levels/LevelCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDataDir = SNAKEBELT_DATA_DIR;
+
+const tools::Environment& Env() {
+  static const tools::Environment env = [] {
+    std::string error;
+    auto e = tools::LoadEnvironment({}, &error);
+    EXPECT_TRUE(e) << error;
+    return e ? *e : tools::Environment{};
+  }();
+  return env;
+}
+
+TEST(ShippedLevels, BootCountsEveryLevelFileAndLoopsPastTheFirstOnes) {
+  const int files = content::CountLevelFiles(kDataDir);
+  ASSERT_GE(files, 12);
+  EXPECT_EQ(Env().config.sumLevel, files);
+  EXPECT_GT(Env().config.levelStartLoop, 1) << "the loop should not replay the tutorial";
+  EXPECT_LE(Env().config.levelStartLoop, files);
+}
+
+TEST(ShippedLevels, TheTutorialHasOneObviouslyFreeSnakeAndListsItsSnakesInTapOrder) {
+  std::string error;
+  auto level = content::LoadLevelFile(content::LevelPath(kDataDir, 1), Env().ColourPool(), &error);
+  ASSERT_TRUE(level) << error;
+  EXPECT_GE(level->snakes.size(), 3u);
+  EXPECT_LE(level->snakes.size(), 4u);
+  std::vector<int> fileOrder;
+  for (const auto& s : level->snakes) fileOrder.push_back(s.id);
+  EXPECT_EQ(level->solution, fileOrder);
+  tools::GameBoard game(content::LevelPath(kDataDir, 1), 1, {});
+  ASSERT_TRUE(game.Ok()) << game.Error();
+  int free = 0;
+  for (int id : fileOrder) free += !game.Blocked(id);
+  EXPECT_EQ(free, 1);
+  EXPECT_FALSE(game.Blocked(fileOrder.front()));
+}
+
+class ShippedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevel, LoadsValidatesAndIsWonByTheBot) {
+  const int n = GetParam();
+  const fs::path file = content::LevelPath(kDataDir, n);
+  std::string error;
+  auto level = content::LoadLevelFile(file, Env().ColourPool(), &error);
+  ASSERT_TRUE(level) << error;
+  for (const auto& s : level->snakes) EXPECT_EQ(s.kind, game::SnakeType::Normal) << "snake " << s.id;
+
+  tools::ToolSettings noBot;
+  noBot.play = false;
+  tools::LevelCheck check = tools::ValidateLevel(file, Env(), noBot);
+  for (const auto& p : check.problems)
+    ADD_FAILURE() << file.filename().string() << ": snake " << p.snake << ": " << p.message;
+  ASSERT_TRUE(check.Ok());
+
+  // As a player meets it: the shipped scene of that level, the tutorial on for level 1.
+  app::HarnessOptions options;
+  options.level = n;
+  options.bot = true;
+  app::Harness h(options);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  h.Engine().GetLog().SetEcho(false);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Run().CurrentOutcome() != app::Outcome::Running; },
+                          tools::DefaultFrameBound(*level)))
+      << "not over after " << h.Run().Frames() << " frames: " << h.Run().ReportJson();
+  EXPECT_EQ(h.Run().CurrentOutcome(), app::Outcome::Won) << h.Run().ReportJson();
+  EXPECT_EQ(h.Game().levelNow, n + 1);
+}
+
+std::string LevelName(const ::testing::TestParamInfo<int>& info) {
+  char name[16];
+  std::snprintf(name, sizeof name, "level_%03d", info.param);
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, ShippedLevel, ::testing::Range(1, content::CountLevelFiles(kDataDir) + 1),
+                         LevelName);
+
+}  // namespace
