@@ -143,7 +143,7 @@ bool Runtime::Init(const Options& options, std::string* error,
     renderer_->SetLog(&log_);
     audio_ = eng::AudioDevice::OpenSdl(log_);
     haptics_ = eng::Haptics::OpenSdl(log_);
-    SDL_StartTextInput();
+    SDL_StopTextInput();  // on while a text field has the keyboard (phones show it then)
   } else {
     audio_ = eng::AudioDevice::CreateNull();
     haptics_ = eng::Haptics::CreateNull();
@@ -300,6 +300,8 @@ void Runtime::PumpEvents() {
     }
   }
   SDL_ShowCursor(in.CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+  const bool typing = ui_->Focused() != nullptr;
+  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
 void Runtime::Step() {

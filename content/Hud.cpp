@@ -266,9 +266,9 @@ eng::GameObject* ContinueOffer(eng::Engine& e, eng::GameObject* card, const std:
   InkLabel(e, view, "Message", message, 50, kTop, {0, 150}, {700, 150});
   picture = Node(e, view, "Picture", kCenter, {0, -10}, {300, 300});
   price = CoinButton(e, view, "BtnContinueCoin", {-190, 280}, [panel] { panel->Btn_Continue(false); });
-  game::RippleButton* free = TextButton(e, view, "BtnContinueFree", "ui/button_blue", "FREE", 64, kCenter,
-                                        {190, 280}, {340, 150}, [panel] { panel->Btn_Continue(true); });
-  (void)free;
+  // The free variant is granted at once: the game has no advert service to stand before it.
+  TextButton(e, view, "BtnContinueFree", "ui/button_blue", "FREE", 64, kCenter, {190, 280}, {340, 150},
+             [panel] { panel->Btn_Continue(true); });
   CloseButton(e, view, [panel] { panel->Btn_Close(); });
   return view;
 }
@@ -317,15 +317,14 @@ eng::GameObject* BuildWinPanel(eng::Engine& e, int coinClaim) {
         ->raycastTarget = false;
   }
   InkLabel(e, card, "Reward", "REWARD", 48, kCenter, {0, -40}, {600, 70});
-  eng::GameObject* figure = Node(e, card, "CoinClaim", kCenter, {0, 70}, {420, 140});
-  Image(e, figure, "Coin", "ui/coin", kLeft, {20, 0}, {120, 120})->raycastTarget = false;
-  panel->txtCoinClaim = Label(e, figure, "Value", "0", 96, kStretch, {70, 0}, {-160, 0}, kGold);
+  eng::GameObject* figure = Node(e, card, "CoinClaim", kCenter, {0, 70}, {330, 140});
+  Image(e, figure, "Coin", "ui/coin", kLeft, {0, 0}, {120, 120})->raycastTarget = false;
+  panel->txtCoinClaim = Label(e, figure, "Value", "0", 96, kStretch, {60, 0}, {-120, 0}, kGold);
   panel->txtCoinClaim->outlineColor = eng::Color{0.45f, 0.28f, 0.0f, 0.95f};
   AddBreatheState(*figure->AddComponent<eng::Animator>(), figure, 0.05f);
 
-  TextButton(e, card, "BtnClaim", "ui/button_green", "CLAIM", 68, kBottom, {0, -70}, {460, 160}, [panel] {
-    panel->Btn_Claim();
-  })->invokeOnce = false;
+  TextButton(e, card, "BtnClaim", "ui/button_green", "CLAIM", 68, kBottom, {0, -70}, {460, 160},
+             [panel] { panel->Btn_Claim(); });
   // Triple claim after an advert: there is no advert service, so it stays hidden.
   game::RippleButton* x3 = TextButton(e, card, "BtnClaimX3", "ui/button_orange", "CLAIM x3", 60, kBottom,
                                       {0, -250}, {460, 150}, [panel] { panel->Btn_ClaimX3(); });
@@ -363,8 +362,8 @@ eng::GameObject* BuildLosePanel(eng::Engine& e, int coinContinue) {
   face->preserveAspect = true;
   game::RippleButton* replay = Button(e, lose, "BtnReplay", "ui/button_green", kBottom, {0, -90}, {460, 160},
                                       [panel] { panel->Btn_Replay(); });
-  Image(e, replay->gameObject(), "Icon", "ui/icon_replay", kLeft, {50, -6}, {80, 80})->raycastTarget = false;
-  Label(e, replay->gameObject(), "Text", "REPLAY", 66, kStretch, {40, -6}, {-160, -30});
+  Image(e, replay->gameObject(), "Icon", "ui/icon_replay", kLeft, {44, -6}, {76, 76})->raycastTarget = false;
+  Label(e, replay->gameObject(), "Text", "REPLAY", 62, kStretch, {50, -6}, {-170, -30});
   panel->objLose = lose;
   lose->SetActive(false);
   return root;
@@ -373,30 +372,30 @@ eng::GameObject* BuildLosePanel(eng::Engine& e, int coinContinue) {
 eng::GameObject* BuildSettingPanel(eng::Engine& e) {
   eng::GameObject* root = PanelRoot(e, "PannelSetting");
   auto* panel = root->AddComponent<game::PannelSetting>();
-  eng::GameObject* card = Card(e, root, {0, 0}, {860, 1180});
+  eng::GameObject* card = Card(e, root, {0, 0}, {860, 1060});
   eng::UiImage* header = Image(e, card, "Header", "ui/panel_header", kTop, {0, -50}, {620, 140});
   header->raycastTarget = false;
   Label(e, header->gameObject(), "Title", "SETTINGS", 72, kStretch, {0, -6}, {-60, -30}, kWhite);
   CloseButton(e, card, [panel] { panel->Close(); });
 
   SwitchRow(
-      e, card, "Music", "ui/icon_music", "Music", 170, [panel] { panel->ChangeStateMusic(); },
+      e, card, "Music", "ui/icon_music", "Music", 160, [panel] { panel->ChangeStateMusic(); },
       panel->obj_On_Music, panel->obj_Off_Music);
   SwitchRow(
-      e, card, "Sound", "ui/icon_sound", "Sound", 330, [panel] { panel->ChangeStateSound(); },
+      e, card, "Sound", "ui/icon_sound", "Sound", 310, [panel] { panel->ChangeStateSound(); },
       panel->obj_On_Sound, panel->obj_Off_Sound);
   SwitchRow(
-      e, card, "Vibration", "ui/icon_vibration", "Vibration", 490, [panel] { panel->ChangeStateRung(); },
+      e, card, "Vibration", "ui/icon_vibration", "Vibration", 460, [panel] { panel->ChangeStateRung(); },
       panel->obj_On_Rung, panel->obj_Off_Rung);
 
   game::RippleButton* home =
-      Button(e, card, "BtnHome", "ui/button_blue", kTop, {-190, 700}, {330, 150}, [panel] { panel->Home(); });
-  Image(e, home->gameObject(), "Icon", "ui/icon_home", kLeft, {34, -6}, {76, 76})->raycastTarget = false;
-  Label(e, home->gameObject(), "Text", "HOME", 58, kStretch, {40, -6}, {-150, -30});
-  game::RippleButton* replay = Button(e, card, "BtnReplay", "ui/button_green", kTop, {190, 700}, {330, 150},
+      Button(e, card, "BtnHome", "ui/button_blue", kTop, {-190, 650}, {340, 150}, [panel] { panel->Home(); });
+  Image(e, home->gameObject(), "Icon", "ui/icon_home", kLeft, {30, -6}, {72, 72})->raycastTarget = false;
+  Label(e, home->gameObject(), "Text", "HOME", 54, kStretch, {48, -6}, {-140, -30});
+  game::RippleButton* replay = Button(e, card, "BtnReplay", "ui/button_green", kTop, {190, 650}, {340, 150},
                                       [panel] { panel->Replay(); });
-  Image(e, replay->gameObject(), "Icon", "ui/icon_replay", kLeft, {34, -6}, {76, 76})->raycastTarget = false;
-  Label(e, replay->gameObject(), "Text", "REPLAY", 58, kStretch, {44, -6}, {-150, -30});
+  Image(e, replay->gameObject(), "Icon", "ui/icon_replay", kLeft, {30, -6}, {72, 72})->raycastTarget = false;
+  Label(e, replay->gameObject(), "Text", "REPLAY", 54, kStretch, {48, -6}, {-140, -30});
 
   const struct {
     const char* name;
@@ -408,7 +407,7 @@ eng::GameObject* BuildSettingPanel(eng::Engine& e) {
                {"BtnRestore", "Restore", 250, &game::PannelSetting::Restore}};
   for (const auto& link : links) {
     auto action = link.action;
-    TextButton(e, card, link.name, "ui/button_grey", link.text, 44, kBottom, {link.x, -80}, {230, 110},
+    TextButton(e, card, link.name, "ui/button_grey", link.text, 44, kBottom, {link.x, -70}, {230, 110},
                [panel, action] { (panel->*action)(); });
   }
   return root;
@@ -426,6 +425,10 @@ eng::GameObject* BuildCoinEffect(eng::Engine& e) {
   eng::GameObject* root = Node(e, nullptr, "EffectUiCoin", kTopLeft, {}, {10, 10});
   root->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
   auto* fx = root->AddComponent<game::Effect_UI_Manager>();
+  fx->speedMove = 2600;
+  // The stagger is longer than the spread of the icons' flight times (the ring is under 180 px
+  // across), so every icon lands before the effect goes back to the pool.
+  fx->time_Base_Delay = 0.08f;
   // The burst places: a loose ring round the start point.
   constexpr int kIcons = 6;
   for (int i = 0; i < kIcons; ++i) {

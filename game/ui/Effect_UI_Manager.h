@@ -1,7 +1,9 @@
 // The fly-to-counter effect: a handful of interface icons burst out from a point, pause, then fly
 // one after another to a target (the coin counter); each arrival pulses the target, adds a share
 // of the reward to a counter label and calls back. The effect object comes from the pool and goes
-// back to it by itself when the last icon is home.
+// back to it by itself, the last icon's flight plus one stagger per icon after the burst (an icon
+// still in the air then is cut short, so a template keeps its stagger above the spread of the
+// icons' flight times).
 //
 // On the canvas an element's "local position" is its anchoredPosition (its offset from the
 // effect's centre), its "world position" is its pivot in canvas px and its scale is the
