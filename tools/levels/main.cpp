@@ -171,6 +171,10 @@ std::optional<tools::ToolSettings> Common(const Args& a, std::string* error) {
   return s;
 }
 
+std::string Count(int n, const std::string& what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 void PrintProblem(const std::string& file, const tools::Problem& p, const char* kind = "") {
   std::string who = p.snake ? "snake " + std::to_string(p.snake) + ": " : "";
   std::printf("%s: %s%s%s\n", file.c_str(), kind, who.c_str(), p.message.c_str());
@@ -210,9 +214,10 @@ int Validate(const Args& a) {
       for (const auto& r : c.runs)
         runs += (runs.empty() ? "" : ", ") + std::to_string(r.frames) + " frames at seed " +
                 std::to_string(r.seed);
-      std::printf("%s: ok (level %d: %d snakes, %d foods, %d colour groups, chains %d deep%s%s)\n",
-                  file.c_str(), c.level, c.snakes, c.foods, c.colourGroups, c.depth,
-                  runs.empty() ? "" : "; won in ", runs.c_str());
+      std::printf("%s: ok (level %d: %s, %s, %s, chains %d deep%s%s)\n", file.c_str(), c.level,
+                  Count(c.snakes, "snake").c_str(), Count(c.foods, "food").c_str(),
+                  Count(c.colourGroups, "colour group").c_str(), c.depth, runs.empty() ? "" : "; won in ",
+                  runs.c_str());
     } else {
       std::printf("%s: NOT SOUND (%zu problem%s)\n", file.c_str(), c.problems.size(),
                   c.problems.size() == 1 ? "" : "s");
