@@ -292,6 +292,31 @@ TEST_F(RenderSystemTest, TiledRendererScrollsWithItsOffsetAtEveryStep) {
   }
 }
 
+TEST_F(RenderSystemTest, TiledPiecesMeetWithoutCracksAtAnyScroll) {
+  // Pieces of a solid strip end at fractional pixels (11 tiles over 100 px); no column between two
+  // pieces may stay empty, at any offset the belt passes through.
+  GameObject* o = engine.CreateObject("Track");
+  auto* r = o->AddComponent<SpriteRenderer>();
+  r->sprite = sprites.Find("white");
+  r->size = {10, 2};
+  r->color = kYellow;
+  r->tiled = true;
+  r->tiles = {11, 1};
+  int gaps = 0;
+  for (int step = 0; step < 60; ++step) {
+    r->offset = {step / 60.0f, 0};
+    Image img = Frame();
+    for (int x = 1; x < 99; ++x)
+      if (!Near(At(img, Vec2{x + 0.5f, 50}), kYellow)) {
+        ++gaps;
+        ADD_FAILURE() << "column " << x << " is " << Show(At(img, Vec2{x + 0.5f, 50})) << " at offset "
+                      << r->offset.x;
+      }
+    if (gaps > 5) break;
+  }
+  EXPECT_EQ(gaps, 0);
+}
+
 // ---- Overlay camera and interface ---------------------------------------------------------------
 
 TEST_F(RenderSystemTest, OverlayCameraDrawsAboveTheInterfaceWhichDrawsAboveTheBoard) {

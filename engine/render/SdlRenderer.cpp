@@ -3,6 +3,7 @@
 // linear filtering; quads go out through SDL_RenderGeometry.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,6 +122,18 @@ class SdlRenderer final : public Renderer {
     SDL_RenderClear(renderer_);
   }
 
+  // Quads arrive as four vertices each (see Renderer::AddQuadVertices).
+  void SnapAxisAlignedQuads() {
+    for (size_t q = 0; q + 4 <= sdlVertices_.size(); q += 4) {
+      SDL_FPoint* p[4];
+      for (size_t k = 0; k < 4; ++k) p[k] = &sdlVertices_[q + k].position;
+      bool upright = p[0]->y == p[1]->y && p[2]->y == p[3]->y && p[0]->x == p[3]->x && p[1]->x == p[2]->x;
+      bool turned = p[0]->x == p[1]->x && p[2]->x == p[3]->x && p[0]->y == p[3]->y && p[1]->y == p[2]->y;
+      if (!upright && !turned) continue;
+      for (SDL_FPoint* v : p) v->x = std::round(v->x), v->y = std::round(v->y);
+    }
+  }
+
   void DrawTriangles(void* native, const std::vector<Vertex>& vertices,
                      const std::vector<int>& indices) override {
     sdlVertices_.resize(vertices.size());
@@ -128,6 +141,10 @@ class SdlRenderer final : public Renderer {
       const Vertex& v = vertices[i];
       sdlVertices_[i] = SDL_Vertex{{v.position.x, v.position.y}, {v.r, v.g, v.b, v.a}, {v.uv.x, v.uv.y}};
     }
+    // SDL's software renderer turns an axis-aligned quad into a copy with a rectangle whose x and
+    // width it truncates separately, so two quads meeting at 110.8 px can leave column 109 empty
+    // (a crack through a tiled belt). Whole-pixel edges make the copy exact and seams meet.
+    if (software_) SnapAxisAlignedQuads();
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(native), sdlVertices_.data(),
                        static_cast<int>(sdlVertices_.size()), indices.data(),
                        static_cast<int>(indices.size()));
