@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/Harness.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TextRenderer.h"
+#include "game/analytics/Tidewave_Api.h"
+#include "game/core/GameServices.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
@@ -14,6 +17,7 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
 #include "game/gameplay/WallController.h"
+#include "game/ui/PannelWin.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -76,6 +80,36 @@ TEST(BoardScenario, TheBotFeedsEverySnakeAndTheWinPanelFollows) {
   EXPECT_EQ(board.sumFood, 0);
   EXPECT_EQ(board.txtSumFood->text, "0");
   EXPECT_FALSE(board.onMoveBangChuyen_Food);  // the win display stopped the belt
+}
+
+// Every snake that leaves after the win shows the win panel again a second later. A player who
+// claims at once, while the other snakes are still leaving, must find the next level without the
+// old level's panel over it, and the won level is not reported complete again.
+TEST(BoardScenario, ClaimingAtOnceLeavesNoWinPanelOverTheNextLevel) {
+  app::Harness h(Fixture("three_snakes.json", /*bot=*/true));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  auto winShown = [&] {
+    for (const std::string& p : h.Ui()->ShownPanels())
+      if (p == "win") return true;
+    return false;
+  };
+  ASSERT_TRUE(h.StepUntil(winShown, 60 * 90));
+  std::vector<game::PannelWin*> panels = h.Engine().FindAll<game::PannelWin>();
+  ASSERT_EQ(panels.size(), 1u);
+  eng::MemoryAnalyticsSink events;
+  game::GameServices::Of(h.Engine()).analytics = &events;
+  game::DataLevel* won = h.Level();
+
+  panels[0]->Btn_Claim();
+  EXPECT_FALSE(winShown());
+  ASSERT_TRUE(h.StepUntil([&] { return h.Level() && h.Level() != won; }, 60 * 3)) << "the next level loads";
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  h.Step(60);
+  EXPECT_FALSE(winShown()) << "the next level starts without the old win panel";
+  EXPECT_FALSE(h.Board().onDone);
+  EXPECT_EQ(events.Count(game::Tidewave_Api::kLevelComplete), 0);
+  EXPECT_EQ(events.Count(game::Tidewave_Api::kLevelStart), 1);
+  game::GameServices::Of(h.Engine()).analytics = nullptr;
 }
 
 }  // namespace

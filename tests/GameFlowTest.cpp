@@ -296,6 +296,23 @@ TEST(GameFlow, ActivationWaitsForTheLoadTime) {
   EXPECT_LE(tookSeconds, 1.2 + 2 * kFrame + 1e-4);
 }
 
+TEST(GameFlow, ALevelLoadCountsAsRunningUntilItsSceneIsUp) {
+  BootWorld w({.storedLevel = 1, .exportLevel = true});
+  w.Step();
+  EXPECT_FALSE(w.gm->LoadingLevel());
+  w.gm->LoadLevel(1.2f);
+  EXPECT_TRUE(w.gm->LoadingLevel());
+  while (w.activations.empty() && w.gm->LoadingLevel()) w.Step();
+  EXPECT_EQ(w.activations, std::vector<int>{1}) << "still loading until the scene activates";
+  EXPECT_FALSE(w.gm->LoadingLevel());
+  // A level with no scene fails at once and is not left waiting.
+  w.gm->levelNow = 5;
+  w.gm->sumLevel = 5;
+  w.gm->levelStartLoop = 5;
+  w.gm->LoadLevel(1.2f);
+  EXPECT_FALSE(w.gm->LoadingLevel());
+}
+
 TEST(GameFlow, ReplayThroughTheTransitionRebuildsTheLevelAndReportsNoStart) {
   BootWorld w({.storedLevel = 1, .exportLevel = true});
   w.Step();

@@ -111,6 +111,7 @@ eng::Sequence GameManager::Delay_LoadLevel(float timeLoading) {
 
   std::shared_ptr<eng::AsyncSceneLoad> load = GetEngine().LoadSceneAsync(levelLoad);
   load->allowSceneActivation = false;
+  levelLoading_ = load;
   float time = 0;
   while (time < timeLoading) {
     time += GetEngine().DeltaTime();
@@ -124,6 +125,10 @@ eng::Sequence GameManager::Delay_LoadLevel(float timeLoading) {
   if (!load->isDone || load->failed) co_return;  // replaced by a later load, or the engine said why
   if (AudioManager* audio = AudioManager::instance)
     if (!audio->IsPlayingMusic(false)) audio->PlayMusic(false);
+}
+
+bool GameManager::LoadingLevel() const {
+  return levelLoading_ && !levelLoading_->isDone;
 }
 
 // --- Transition -----------------------------------------------------------------------------------

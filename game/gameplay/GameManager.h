@@ -3,6 +3,7 @@
 // board effects, the level-1 tutorial hand, and the tuning values the snake code reads.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/gameplay/Types.h"
 
 namespace eng {
+struct AsyncSceneLoad;
 struct Sprite;
 class Store;
 }  // namespace eng
@@ -116,6 +118,10 @@ class GameManager : public eng::Component {
   /// A level number below 1 counts as level 1 (never the boot scene).
   static int LevelToScene(int levelNow, int sumLevel, int levelStartLoop);
 
+  /// True from the moment a level load has asked for its scene until that scene has activated (or
+  /// the load failed): the level on screen is being left, so its result panels must not open.
+  bool LoadingLevel() const;
+
   eng::Sequence Delay_LoadLevel(float timeLoading);
   eng::Sequence Delay_Transition();
 
@@ -129,6 +135,8 @@ class GameManager : public eng::Component {
   /// The run's settings store, or null when no services are plugged in.
   eng::Store* Store() const;
   void SpawnEffect(const std::string& name, eng::Vec3 position, float backAfter);
+  /// The scene load of the latest level load (activation done or failed once isDone is set).
+  std::shared_ptr<eng::AsyncSceneLoad> levelLoading_;
 };
 
 }  // namespace game

@@ -65,6 +65,11 @@ ParkManager* LevelManager::Park(int index) const {
   return listPark[static_cast<size_t>(index)];
 }
 
+bool LevelManager::LeavingLevel() const {
+  GameManager* gm = GM();
+  return gm && gm->LoadingLevel();
+}
+
 void LevelManager::ShowSumFood() {
   if (txtSumFood) txtSumFood->text = std::to_string(sumFood);
 }
@@ -206,11 +211,14 @@ void LevelManager::OnWin() {
 }
 
 eng::Sequence LevelManager::Delay_Show_Win() {
-  if (!onDone) co_return;
+  // Every departure after the win shows the panel again; once the player has claimed and the next
+  // level is loading, the snakes still leaving must not open it over the next level.
+  if (!onDone || LeavingLevel()) co_return;
   if (animBangChuyen) animBangChuyen->SetEnabled(false);
   onMoveBangChuyen_Food = false;
   if (AudioManager* audio = AudioManager::instance) audio->PlaySound_Effect(audio->sound_Win);
   co_await eng::Seconds(1);
+  if (LeavingLevel()) co_return;
   if (UIManager::instance) UIManager::instance->ShowWin();
 }
 
@@ -222,6 +230,7 @@ void LevelManager::OnLose() {
 
 eng::Sequence LevelManager::Delay_Lose() {
   co_await eng::Seconds(1);
+  if (LeavingLevel()) co_return;  // a level jump came first: no lose panel over the next level
   if (UIManager::instance) UIManager::instance->ShowLose();
 }
 

@@ -114,6 +114,8 @@ class LevelManager : public eng::Component {
   /// The slot of that index; asserts (and gives null) when it is outside listPark.
   ParkManager* Park(int index) const;
   void ShowSumFood();
+  /// The next level is loading: the level on screen is being left.
+  bool LeavingLevel() const;
   /// A food from the pool at `position` under parentFood, coloured, drawn at `order`, on the path.
   FoodManager* SpawnFood(eng::Vec3 position, SnakeColor color, int order);
   /// The first slot snake that can take a food of `color` now (exists, not done, not full, arrived).
