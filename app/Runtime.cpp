@@ -381,7 +381,8 @@ std::string Runtime::ReportJson() const {
   j["foodsPlanned"] = lm && lm->refresData ? lm->refresData->Lst_FoodManager_GamePlay.size() : 0;
   j["foodsLeft"] = lm ? lm->listFood.size() : 0;
   int left = 0;
-  for (game::SnakeManager* s : engine_->FindAll<game::SnakeManager>()) left += !s->onDone;
+  // Snakes still to be freed and fed (a full snake on its way out counts as done).
+  for (game::SnakeManager* s : engine_->FindAll<game::SnakeManager>()) left += !s->onDone && !s->fullFood;
   j["snakesLeft"] = left;
   j["bounces"] = services_ ? services_->bounces : 0;
   nlohmann::ordered_json hud;
