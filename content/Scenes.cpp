@@ -41,6 +41,20 @@ using game::layers::Bit;
 
 namespace {
 
+/// Shrinks a world label's letters as its text grows past `fullDigits` characters, so a long count
+/// stays inside the pad it is written on.
+class FitWorldText : public eng::Component {
+ public:
+  eng::TextRenderer* text = nullptr;
+  float fullHeight = 0.4f;
+  float fullDigits = 2;
+  void Update() override {
+    if (!text) return;
+    float n = static_cast<float>(text->text.size());
+    text->height = n > fullDigits ? fullHeight * 0.9f * fullDigits / n : fullHeight;
+  }
+};
+
 /// Keeps the audio sources of the boot scene alive for the run.
 class AudioRig : public eng::Component {
  public:
@@ -413,6 +427,9 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   lm->txtSumFood->text = "0";
   lm->txtSumFood->height = 0.42f;
   lm->txtSumFood->sortingOrder = kOrderBelt + 3;
+  auto* fit = counter->AddComponent<FitWorldText>();
+  fit->text = lm->txtSumFood;
+  fit->fullHeight = lm->txtSumFood->height;
 
   // Interface.
   auto* ui = BuildHud(e, c, gm, lm);
@@ -488,8 +505,11 @@ game::SnakeManager* BuildSnake(eng::Engine& e, const SnakeDef& def, const BootCo
   AddTongueStates(*s->animLuoi, tongueHolder);
   s->animLuoi->SetEnabled(false);
 
-  GameObject* arrow = Child(e, root, "Arrow", {0, 0, -0.05f});
+  // The arrow sits a little back on the head, smaller than the head, so the eyes show round it.
+  GameObject* arrow = Child(e, root, "Arrow", {-0.07f, 0, -0.05f});
   AddSprite(e, arrow, "snake/arrow", 3);
+  const float arrowScale = g.headRadius * 1.7f / 0.58f * 0.72f;
+  arrow->SetLocalScale({arrowScale, arrowScale, 1});
   s->objArrow = arrow;
   GameObject* question = Child(e, root, "Question", {0, 0.05f, -0.05f});
   AddSprite(e, question, "snake/question_mark", 4);
