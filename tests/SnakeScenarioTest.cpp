@@ -2,6 +2,8 @@
 // path. The hand-built rig of SnakeTest looks at the same behaviour up close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Harness.h"
 #include "engine/core/Engine.h"
 #include "game/core/GameServices.h"
@@ -13,6 +15,7 @@
 #include "game/gameplay/ParkManager.h"
 #include "game/gameplay/SnakeManager.h"
 #include "game/gameplay/WallController.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -101,6 +104,27 @@ TEST(SnakeScenario, ABlockedSnakeBouncesBackAndTheLevelGoesOn) {
   ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark; }, 300));
   EXPECT_EQ(s->indexParkUse, 2);
   EXPECT_EQ(game::GameServices::Of(h.Engine()).bounces, 1);
+}
+
+TEST(SnakeScenario, ALevelWhoseLastSnakeFliesToTheVipSlotIsWon) {
+  app::Harness h(Fixture("free_snake.json"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  SnakeManager* s = h.Snake(1);
+  ASSERT_NE(s, nullptr);
+  h.Board().UseBooster_VipSlot();
+  h.TapSnake(1);
+  ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark; }, 120)) << "flies into the VIP slot";
+  EXPECT_EQ(s->indexParkUse, 0);
+  ASSERT_TRUE(h.StepUntil([&] { return s->onDone; }, 900)) << "eats its fill and leaves";
+  EXPECT_TRUE(h.Board().onDone) << "the level is won";
+  ASSERT_TRUE(h.StepUntil(
+      [&] {
+        auto shown = h.Ui()->ShownPanels();
+        return std::find(shown.begin(), shown.end(), "win") != shown.end();
+      },
+      180))
+      << "the win panel follows";
 }
 
 }  // namespace

@@ -899,6 +899,46 @@ TEST(SnakeBounce, AGarageSnakeDoesNotStopASlidingSnakeButItsGarageDoes) {
   }
 }
 
+TEST(SnakeBounce, TwoSlidingSnakesThatMeetBothComeBackWhole) {
+  // Both ways are clear when they are tapped: each runs into the other while sliding, both bounce,
+  // and each one's nudge of the other must not cut the other's way back short.
+  SnakeRig rig;
+  SnakeDef across;
+  across.name = "Across";
+  across.position = {-2.5f, -2, 0};
+  across.angle = 0;
+  SnakeDef up;
+  up.name = "Up";
+  up.position = {0, -4.5f, 0};
+  up.angle = 90;
+  auto snakes = rig.AddLevel({across, up});
+  rig.Settle(snakes);
+  rig.Ready();
+  std::vector<eng::Vec3> heads;
+  std::vector<std::vector<eng::Vec3>> bodies;
+  for (SnakeManager* s : snakes) {
+    ASSERT_FALSE(s->Check_Obstacle()) << s->gameObject()->Name();
+    heads.push_back(s->gameObject()->Position());
+    bodies.emplace_back();
+    for (auto* b : s->listBody) bodies.back().push_back(b->gameObject()->Position());
+  }
+  for (SnakeManager* s : snakes) SnakeRig::Tap(s);
+  ASSERT_TRUE(rig.StepUntil([&] { return !snakes[0]->goPark && !snakes[1]->goPark; }, 2)) << "they meet";
+  EXPECT_EQ(rig.services.bounces, 2);
+  ASSERT_TRUE(rig.StepUntil([&] { return snakes[0]->canClick && snakes[1]->canClick; }, 2));
+  rig.StepSeconds(0.2);
+  for (size_t k = 0; k < snakes.size(); ++k) {
+    SnakeManager* s = snakes[k];
+    SCOPED_TRACE(s->gameObject()->Name());
+    ExpectNear(s->gameObject()->Position(), heads[k]);
+    EXPECT_TRUE(s->objArrow->ActiveSelf());
+    EXPECT_FALSE(s->animHead->Enabled());
+    for (size_t i = 0; i < bodies[k].size(); ++i)
+      ExpectNear(s->listBody[i]->gameObject()->Position(), bodies[k][i], 1e-3f);
+  }
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(rig.parks[static_cast<size_t>(i)]->canUse);
+}
+
 // =================================================================================================
 // VIP-slot flight
 // =================================================================================================
@@ -965,6 +1005,28 @@ TEST(SnakeVip, FliesIntoTheVipSlotOnItsTimeline) {
   for (size_t i = 0; i < s->listBody.size(); ++i)
     ExpectNear(s->listBody[i]->gameObject()->Position(),
                s->parentBody->Child(static_cast<int>(i))->Position());
+}
+
+TEST(SnakeVip, TheVipSnakeLeavesTheBoardListLikeAnyOtherSoTheLastOneWinsTheLevel) {
+  for (int level : {1, 2}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    SnakeRig rig;
+    rig.gm->levelNow = level;
+    rig.store.SetInt("done_Tut", 1);
+    SnakeManager* s = rig.AddLevel({SnakeDef{}})[0];
+    rig.Settle({s});
+    rig.Ready();
+    rig.lm->Unlock_Park_Normal(0);
+    rig.lm->useVipPark = true;
+    SnakeRig::Tap(s);
+    // As on the way in through the walls: level 1 at the start, later levels once parked.
+    EXPECT_EQ(rig.dataLevel->listSnake.empty(), level == 1);
+    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 2));
+    EXPECT_TRUE(rig.dataLevel->listSnake.empty());
+    for (int i = 0; i < 4; ++i) s->EatFood();
+    EXPECT_TRUE(rig.lm->onDone) << "the last snake's last food wins the level";
+    ASSERT_TRUE(rig.StepUntil([&] { return s->onDone; }, 2));
+  }
 }
 
 // =================================================================================================

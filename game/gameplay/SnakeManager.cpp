@@ -408,6 +408,10 @@ void SnakeManager::VipSlotMove() {
   canClick = false;
   if (boxBody) boxBody->SetTrigger(true);
   self->SetLayer(layers::kOnRoute);
+  // The flight leaves the board list when the wall route would (level 1 now, later levels once
+  // parked): a snake still listed when it is full keeps the win test from passing, and when it is
+  // the last snake of the level nothing would ever win it.
+  if (DataLevel* dl = Dl(); gm && dl && gm->levelNow == 1) Erase(dl->listSnake, this);
 
   if (bodyPartsHolder) bodyPartsHolder->SetParent(self, true);  // the segments fly with the head
 
@@ -429,6 +433,7 @@ void SnakeManager::VipSlotMove() {
   tweens.Scale(self, eng::Vec3{s, s, s} * 1.2f, 0.2f)->OnComplete([this, s] {
     GetEngine().Tweens().Scale(gameObject(), {s, s, s}, 0.2f)->SetDelay(0.5f)->OnComplete([this] {
       doneMovePark = true;
+      if (GameManager* g = Gm(); g && g->dataLevel && g->levelNow > 1) Erase(g->dataLevel->listSnake, this);
       if (bodyPartsHolder) bodyPartsHolder->SetParent(nullptr, true);
       if (UIManager::instance) UIManager::instance->OnOffBtnBooster(true);
       if (LevelManager* l = Lm()) {
@@ -465,6 +470,9 @@ void SnakeManager::VipSlotMove() {
 }
 
 void SnakeManager::SnakeCol(eng::Vec3 direc, float time) {
+  // Two sliding snakes that meet both bounce, each nudging the other; the one that bounced first
+  // is already on its way back, and killing that tween would strand its head.
+  if (onMoveReset) return;
   canClick = false;
   eng::GameObject* self = gameObject();
   const eng::Vec3 p1 = self->Position();
@@ -706,6 +714,7 @@ void SnakeManager::SnakeMoveReset(eng::Collider* other) {
   self->SetLayer(layers::kBounced);
   onMove = false;
   goPark = false;
+  onMoveReset = true;
   if (lm) {
     Erase(lm->listSnake, this);
     if (indexParkUse != -1) {
@@ -729,6 +738,7 @@ void SnakeManager::SnakeMoveReset(eng::Collider* other) {
     me->SetPosition(posOld);
     me->SetEulerAngles(angleOld);
     snakeType = typeOld;
+    onMoveReset = false;
     holdsTapLock = false;
     if (GameManager* g = Gm()) {
       g->lockAllSnake = false;

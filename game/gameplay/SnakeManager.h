@@ -73,6 +73,9 @@ class SnakeManager : public eng::Component {
   /// This snake set the tap lock (and, for a conveyor snake, stopped the conveyor) when it started
   /// a blocked move; whichever way that move ends gives them back.
   bool holdsTapLock = false;
+  /// The snake is on its way back after a bounce. A nudge from a snake that bounces off it in turn
+  /// would kill that return and leave the head where it stopped, away from its body.
+  bool onMoveReset = false;
 
   // --- Assembly and skins (created / first frame) ----------------------------------------------------
   void CreateSnake();
