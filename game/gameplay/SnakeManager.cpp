@@ -252,35 +252,28 @@ eng::Sequence SnakeManager::Delay_AnimLuoi() {
   if (animLuoi) animLuoi->SetEnabled(true);
 }
 
-std::vector<eng::Vec3> SnakeManager::ExportPos() const {
+std::vector<eng::Vec3> SnakeManager::ExportWith(eng::Vec3 (*read)(const eng::GameObject&)) const {
   std::vector<eng::Vec3> out;
   out.reserve(static_cast<size_t>(std::max(0, sumFood)) + 1);
-  out.push_back(gameObject()->Position());
+  out.push_back(read(*gameObject()));
   for (int j = 0; j < sumFood; ++j) {
     // A segment not yet built is exported at its layout point.
     if (static_cast<size_t>(j) < listBody.size() && listBody[static_cast<size_t>(j)])
-      out.push_back(listBody[static_cast<size_t>(j)]->gameObject()->Position());
+      out.push_back(read(*listBody[static_cast<size_t>(j)]->gameObject()));
     else if (eng::GameObject* p = LayoutPoint(j))
-      out.push_back(p->Position());
+      out.push_back(read(*p));
     else
-      out.push_back(gameObject()->Position());
+      out.push_back(read(*gameObject()));
   }
   return out;
 }
 
+std::vector<eng::Vec3> SnakeManager::ExportPos() const {
+  return ExportWith([](const eng::GameObject& o) { return o.Position(); });
+}
+
 std::vector<eng::Vec3> SnakeManager::ExportAngle() const {
-  std::vector<eng::Vec3> out;
-  out.reserve(static_cast<size_t>(std::max(0, sumFood)) + 1);
-  out.push_back(gameObject()->EulerAngles());
-  for (int j = 0; j < sumFood; ++j) {
-    if (static_cast<size_t>(j) < listBody.size() && listBody[static_cast<size_t>(j)])
-      out.push_back(listBody[static_cast<size_t>(j)]->gameObject()->EulerAngles());
-    else if (eng::GameObject* p = LayoutPoint(j))
-      out.push_back(p->EulerAngles());
-    else
-      out.push_back(gameObject()->EulerAngles());
-  }
-  return out;
+  return ExportWith([](const eng::GameObject& o) { return o.EulerAngles(); });
 }
 
 // =================================================================================================

@@ -117,6 +117,8 @@ class SnakeManager : public eng::Component {
   ~SnakeManager() override;
 
  private:
+  /// Head then segments 0..sumFood-1, each read with `read` (positions or angles).
+  std::vector<eng::Vec3> ExportWith(eng::Vec3 (*read)(const eng::GameObject&)) const;
   void VipSlotMove();
   /// Nearest collider on `snakeLayer` along `dir` from `origin`, looking past this snake's own
   /// collider, or null.
