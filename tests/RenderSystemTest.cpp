@@ -221,6 +221,50 @@ TEST_F(RenderSystemTest, RotationTurnsTheSpriteAboutItsPivot) {
   EXPECT_COLOR_AT(scaled, Px({0, 1.2f, 0}), kClear);
 }
 
+TEST_F(RenderSystemTest, QuarterTurnsShowThePictureTurnedWhicheverWayItIsDrawn) {
+  // Left half red, right half blue, 4 x 4 units. The software renderer draws quarter turns from a
+  // turned copy of the picture: the result must be the picture turned, every way round.
+  SpriteRenderer* r = Square("Halves", {0, 0, 0}, 4, kWhite, 0);
+  r->sprite = sprites.Find("halves");
+  struct Case {
+    float degrees;
+    Vec3 red, blue;  // where each half lands
+  };
+  const Case cases[] = {
+      {0, {-1, 0, 0}, {1, 0, 0}},   {90, {0, -1, 0}, {0, 1, 0}},  {180, {1, 0, 0}, {-1, 0, 0}},
+      {270, {0, 1, 0}, {0, -1, 0}}, {-90, {0, 1, 0}, {0, -1, 0}}, {450, {0, -1, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("turned " + std::to_string(c.degrees));
+    r->gameObject()->SetEulerAngles({0, 0, c.degrees});
+    Image img = Frame();
+    EXPECT_COLOR_AT(img, Px(c.red), kRed);
+    EXPECT_COLOR_AT(img, Px(c.blue), kBlue);
+    EXPECT_COLOR_AT(img, Px({2.5f, 2.5f, 0}), kClear);
+  }
+  // A flipped picture turned a quarter turn as well.
+  r->flipX = true;
+  r->gameObject()->SetEulerAngles({0, 0, 90});
+  Image img = Frame();
+  EXPECT_COLOR_AT(img, Px({0, 1, 0}), kRed);
+  EXPECT_COLOR_AT(img, Px({0, -1, 0}), kBlue);
+}
+
+TEST_F(RenderSystemTest, ASpriteExactlyUnderAnIdenticalOneIsLeftOut) {
+  // A coiled body: three identical segments on one spot, and one a hair away.
+  for (int i = 0; i < 3; ++i) Square("Stacked", {1, 1, 0}, 1, kRed, -2 * i);
+  Square("Apart", {1.01f, 1, 0}, 1, kRed, -8);
+  Square("Other colour", {1, 1, 0}, 1, kBlue, -10);
+  Image img = Frame();
+  EXPECT_EQ(render->HiddenDuplicates(), 2);
+  EXPECT_EQ(render->LastList().world.Size(), 3u);
+  EXPECT_COLOR_AT(img, Px({1, 1, 0}), kRed) << "the top one still shows";
+  // Something drawn between the copies keeps the top copy over it.
+  Square("Between", {1, 1, 0}, 1, kGreen, -1);
+  img = Frame();
+  EXPECT_COLOR_AT(img, Px({1, 1, 0}), kRed);
+}
+
 // ---- World to screen ----------------------------------------------------------------------------
 
 class RenderSystemSizes : public RenderSystemTest, public ::testing::WithParamInterface<std::pair<int, int>> {

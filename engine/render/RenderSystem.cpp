@@ -1,6 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraComponent.h"
@@ -11,7 +14,7 @@
 namespace eng {
 
 RenderSystem::RenderSystem(Engine& engine, Renderer* renderer, SpriteLibrary* sprites)
-    : engine_(engine), renderer_(renderer), sprites_(sprites) {
+    : engine_(engine), renderer_(renderer), sprites_(sprites), scratch_(std::make_unique<WorldScratch>()) {
   engine_.AddModule(this);
 }
 
@@ -19,14 +22,42 @@ RenderSystem::~RenderSystem() {
   engine_.RemoveModule(this);
 }
 
-TextureId RenderSystem::TextureOf(const Sprite* sprite) {
+void RenderSystem::SetRenderer(Renderer* r) {
+  if (r != renderer_) turned_.clear();  // texture ids belong to the renderer that issued them
+  renderer_ = r;
+}
+
+TextureId RenderSystem::TextureOf(const Sprite* sprite, bool keepPixels) {
   if (!sprite || !renderer_) return {};
   auto* s = const_cast<Sprite*>(sprite);
   if (s->texture == 0 && !s->image.Empty()) {
     s->texture = renderer_->Upload(s->image, s->name).value;
-    if (s->texture) s->image = Image{};  // the renderer keeps the pixels now
+    if (s->texture && !keepPixels) s->image = Image{};  // the renderer keeps the pixels now
   }
   return TextureId{s->texture};
+}
+
+TextureId RenderSystem::TurnedTextureOf(const Sprite* sprite) {
+  auto it = turned_.find(sprite);
+  if (it != turned_.end()) return it->second;
+  TextureId id;
+  const Image& in = sprite->image;
+  if (!in.Empty() && renderer_) {
+    // A quarter turn clockwise: texel (x, y) goes to (height - 1 - y, x).
+    Image out;
+    out.width = in.height;
+    out.height = in.width;
+    out.rgba.resize(in.rgba.size());
+    for (int y = 0; y < in.height; ++y)
+      for (int x = 0; x < in.width; ++x) {
+        const uint8_t* src = in.Pixel(x, y);
+        uint8_t* dst = out.Pixel(in.height - 1 - y, x);
+        dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = src[3];
+      }
+    id = renderer_->Upload(out, sprite->name + " (turned)");
+  }
+  turned_[sprite] = id;
+  return id;
 }
 
 namespace {
@@ -52,20 +83,94 @@ bool UnderRoot(GameObject* o, GameObject* root) {
 
 }  // namespace
 
+namespace {
+
+// Whether a quad's top edge runs up or down the screen (the picture is turned a quarter turn).
+// The camera does not rotate, so world axes are screen axes.
+bool TurnedQuarter(const std::array<Vec2, 4>& c) {
+  auto same = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
+  return same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[0].y, c[3].y) && same(c[1].y, c[2].y);
+}
+
+struct QuadKey {
+  uint32_t texture;
+  std::array<Vec2, 4> corners;
+  Color tint;
+  bool operator==(const QuadKey&) const = default;
+};
+
+struct QuadKeyHash {
+  size_t operator()(const QuadKey& k) const {
+    auto mix = [](size_t h, float v) {
+      uint32_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      return (h ^ bits) * 1099511628211ull;
+    };
+    size_t h = 1469598103934665603ull ^ k.texture;
+    for (const Vec2& p : k.corners) h = mix(mix(h, p.x), p.y);
+    return mix(mix(mix(mix(h, k.tint.r), k.tint.g), k.tint.b), k.tint.a);
+  }
+};
+
+}  // namespace
+
+struct RenderSystem::WorldScratch {
+  struct Entry {
+    Quad quad;
+    const SpriteRenderer* tiled = nullptr;  // tiled renderers are split into pieces at the end
+    bool hidden = false;                    // exactly under an identical quad
+  };
+  std::vector<Entry> entries;
+  std::unordered_set<QuadKey, QuadKeyHash> drawn;
+};
+
 void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer& layer) {
+  // Pictures turned a quarter turn are drawn from turned copies on the software renderer only:
+  // GPUs rotate for free.
+  const bool twins = renderer_ && renderer_->BackendName() == "software";
+  std::vector<WorldScratch::Entry>& entries = scratch_->entries;
+  entries.clear();
   for (SpriteRenderer* r : engine_.FindAll<SpriteRenderer>()) {
     if (!r->IsActiveAndEnabled() || r->color.a <= 0) continue;
     if (UnderRoot(r->gameObject(), overlayRoot) != overlay) continue;
     if (!r->sprite) continue;
     Vec3 c[4];
     r->WorldCorners(c);
-    std::array<Vec2, 4> corners{c[0].XY(), c[1].XY(), c[2].XY(), c[3].XY()};
-    TextureId tex = TextureOf(r->sprite);
+    WorldScratch::Entry w;
+    w.quad.corners = {c[0].XY(), c[1].XY(), c[2].XY(), c[3].XY()};
+    w.quad.tint = r->color;
+    w.quad.sortingOrder = r->sortingOrder;
+    w.quad.texture = TextureOf(r->sprite, twins);
     if (r->tiled) {
-      layer.AddTiled(tex, corners, r->tiles.x, r->tiles.y, r->offset.x, r->offset.y, r->color,
-                     r->sortingOrder);
+      w.tiled = r;
+    } else if (twins && TurnedQuarter(w.quad.corners)) {
+      if (TextureId t = TurnedTextureOf(r->sprite)) {
+        // The turned copy's corners, top-left first, are the picture's bottom-left, top-left,
+        // top-right and bottom-right: the same pixels land on the same spots.
+        const auto& q = w.quad.corners;
+        w.quad.corners = {q[3], q[0], q[1], q[2]};
+        w.quad.texture = t;
+      }
+    }
+    entries.push_back(w);
+  }
+  // In draw order; then, from the top down, leave out any quad an identical one covers exactly.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.quad.sortingOrder < b.quad.sortingOrder; });
+  auto& drawn = scratch_->drawn;
+  drawn.clear();
+  for (size_t i = entries.size(); i-- > 0;) {
+    auto& w = entries[i];
+    if (!w.tiled) w.hidden = !drawn.insert(QuadKey{w.quad.texture.value, w.quad.corners, w.quad.tint}).second;
+  }
+  for (const auto& w : entries) {
+    if (w.hidden) {
+      ++hiddenDuplicates_;
+    } else if (const SpriteRenderer* r = w.tiled) {
+      layer.AddTiled(w.quad.texture, w.quad.corners, r->tiles.x, r->tiles.y, r->offset.x, r->offset.y,
+                     r->color, r->sortingOrder);
     } else {
-      layer.AddQuad(Quad{tex, UvRect{}, corners, r->color, r->sortingOrder});
+      layer.AddQuad(w.quad);
     }
   }
   if (overlay) return;
@@ -193,6 +298,7 @@ void RenderSystem::Draw() {
   GameObject* overlayRoot = overlayCam ? overlayCam->gameObject()->Root() : nullptr;
   list_.Clear();
   overlay_.Clear();
+  hiddenDuplicates_ = 0;
   CollectWorld(false, overlayRoot, list_.world);
   CollectUi();
   if (overlayCam) CollectWorld(true, overlayRoot, overlay_);
