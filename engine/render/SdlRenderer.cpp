@@ -122,14 +122,18 @@ class SdlRenderer final : public Renderer {
     SDL_RenderClear(renderer_);
   }
 
-  // Quads arrive as four vertices each (see Renderer::AddQuadVertices).
+  // Quads arrive as four vertices each (see Renderer::AddQuadVertices). Corners within a hundredth
+  // of a pixel of axis-aligned count as aligned: a rotation's float noise (cos 90 = -4e-8) must not
+  // send a quad down the triangle rasteriser, which costs about four times as much per pixel.
   void SnapAxisAlignedQuads() {
     for (size_t q = 0; q + 4 <= sdlVertices_.size(); q += 4) {
       SDL_FPoint* p[4];
       for (size_t k = 0; k < 4; ++k) p[k] = &sdlVertices_[q + k].position;
       auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
-      bool upright = same(p[0]->y, p[1]->y) && same(p[2]->y, p[3]->y) && same(p[0]->x, p[3]->x) && same(p[1]->x, p[2]->x);
-      bool turned = same(p[0]->x, p[1]->x) && same(p[2]->x, p[3]->x) && same(p[0]->y, p[3]->y) && same(p[1]->y, p[2]->y);
+      bool upright = same(p[0]->y, p[1]->y) && same(p[2]->y, p[3]->y) && same(p[0]->x, p[3]->x) &&
+                     same(p[1]->x, p[2]->x);
+      bool turned = same(p[0]->x, p[1]->x) && same(p[2]->x, p[3]->x) && same(p[0]->y, p[3]->y) &&
+                    same(p[1]->y, p[2]->y);
       if (!upright && !turned) continue;
       for (SDL_FPoint* v : p) v->x = std::round(v->x), v->y = std::round(v->y);
     }
