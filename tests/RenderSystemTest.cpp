@@ -116,6 +116,12 @@ class RenderSystemTest : public ::testing::Test {
       t.pixelsPerUnit = 16;
       t.image = HalfRedHalfBlue(16, 4);
       sprites.Add(std::move(t));
+      eng::Sprite big;
+      big.name = "big halves";
+      big.pixelWidth = 128, big.pixelHeight = 32;
+      big.pixelsPerUnit = 32;
+      big.image = HalfRedHalfBlue(128, 32);
+      sprites.Add(std::move(big));
     }
   }
 
@@ -263,6 +269,36 @@ TEST_F(RenderSystemTest, ASpriteExactlyUnderAnIdenticalOneIsLeftOut) {
   Square("Between", {1, 1, 0}, 1, kGreen, -1);
   img = Frame();
   EXPECT_COLOR_AT(img, Px({1, 1, 0}), kRed);
+}
+
+TEST_F(RenderSystemTest, ASpriteHeldAtOneSizeIsDrawnFromACopyOfThatSizeLookingTheSame) {
+  // 128 x 32 texels shown 5 x 1.25 units (50 x 12.5 px): shrunk on screen.
+  SpriteRenderer* r = Square("Halves", {0, 0, 0}, 1, kWhite, 0);
+  r->sprite = sprites.Find("big halves");
+  r->size = {5, 1.25f};
+  Image first = Frame();
+  EXPECT_EQ(render->SizedCopiesDrawn(), 0) << "one frame at a size is not enough for a copy";
+  Image second = Frame();
+  EXPECT_EQ(render->SizedCopiesDrawn(), 1);
+  for (Vec3 p : {Vec3{-2, 0, 0}, Vec3{2, 0, 0}, Vec3{-0.5f, 0.4f, 0}, Vec3{0.5f, -0.4f, 0}, Vec3{0, 2, 0}}) {
+    SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    Rgb a = At(first, Px(p)), b = At(second, Px(p));
+    EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 12)
+        << Show(a) << " then " << Show(b);
+  }
+  // Turned a quarter turn and held, it is a turned copy at the turned size.
+  r->gameObject()->SetEulerAngles({0, 0, 90});
+  Frame();
+  Image turned = Frame();
+  EXPECT_EQ(render->SizedCopiesDrawn(), 1);
+  EXPECT_COLOR_AT(turned, Px({0, -2, 0}), kRed);
+  EXPECT_COLOR_AT(turned, Px({0, 2, 0}), kBlue);
+  // A sprite whose size changes every frame (a swell, a pop) makes no copies.
+  for (int i = 1; i <= 10; ++i) {
+    r->gameObject()->SetLocalScale({1 + 0.03f * i, 1 + 0.03f * i, 1});
+    Frame();
+    EXPECT_EQ(render->SizedCopiesDrawn(), 0) << "frame " << i;
+  }
 }
 
 // ---- World to screen ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/render/Camera.h"
@@ -22,11 +23,6 @@ RenderSystem::~RenderSystem() {
   engine_.RemoveModule(this);
 }
 
-void RenderSystem::SetRenderer(Renderer* r) {
-  if (r != renderer_) turned_.clear();  // texture ids belong to the renderer that issued them
-  renderer_ = r;
-}
-
 TextureId RenderSystem::TextureOf(const Sprite* sprite, bool keepPixels) {
   if (!sprite || !renderer_) return {};
   auto* s = const_cast<Sprite*>(sprite);
@@ -35,29 +31,6 @@ TextureId RenderSystem::TextureOf(const Sprite* sprite, bool keepPixels) {
     if (s->texture && !keepPixels) s->image = Image{};  // the renderer keeps the pixels now
   }
   return TextureId{s->texture};
-}
-
-TextureId RenderSystem::TurnedTextureOf(const Sprite* sprite) {
-  auto it = turned_.find(sprite);
-  if (it != turned_.end()) return it->second;
-  TextureId id;
-  const Image& in = sprite->image;
-  if (!in.Empty() && renderer_) {
-    // A quarter turn clockwise: texel (x, y) goes to (height - 1 - y, x).
-    Image out;
-    out.width = in.height;
-    out.height = in.width;
-    out.rgba.resize(in.rgba.size());
-    for (int y = 0; y < in.height; ++y)
-      for (int x = 0; x < in.width; ++x) {
-        const uint8_t* src = in.Pixel(x, y);
-        uint8_t* dst = out.Pixel(in.height - 1 - y, x);
-        dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = src[3];
-      }
-    id = renderer_->Upload(out, sprite->name + " (turned)");
-  }
-  turned_[sprite] = id;
-  return id;
 }
 
 namespace {
@@ -92,6 +65,77 @@ bool TurnedQuarter(const std::array<Vec2, 4>& c) {
   return same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[0].y, c[3].y) && same(c[1].y, c[2].y);
 }
 
+// A quarter turn clockwise: texel (x, y) goes to (height - 1 - y, x).
+Image TurnClockwise(const Image& in) {
+  Image out;
+  out.width = in.height;
+  out.height = in.width;
+  out.rgba.resize(in.rgba.size());
+  for (int y = 0; y < in.height; ++y)
+    for (int x = 0; x < in.width; ++x) {
+      const uint8_t* src = in.Pixel(x, y);
+      uint8_t* dst = out.Pixel(in.height - 1 - y, x);
+      dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = src[3];
+    }
+  return out;
+}
+
+// Shrinks a picture to w x h (each no larger than the picture's): every new texel is the average
+// of the area it covers, weighted by alpha so transparent texels lend no colour.
+Image Shrink(const Image& in, int w, int h) {
+  Image out;
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<size_t>(w) * h * 4);
+  const float sx = static_cast<float>(in.width) / w, sy = static_cast<float>(in.height) / h;
+  for (int y = 0; y < h; ++y) {
+    const float y0 = y * sy, y1 = (y + 1) * sy;
+    for (int x = 0; x < w; ++x) {
+      const float x0 = x * sx, x1 = (x + 1) * sx;
+      float r = 0, g = 0, b = 0, a = 0, area = 0;
+      for (int iy = static_cast<int>(y0); iy < std::min(in.height, static_cast<int>(std::ceil(y1))); ++iy) {
+        const float wy = std::min(y1, iy + 1.0f) - std::max(y0, static_cast<float>(iy));
+        for (int ix = static_cast<int>(x0); ix < std::min(in.width, static_cast<int>(std::ceil(x1))); ++ix) {
+          const float wt = wy * (std::min(x1, ix + 1.0f) - std::max(x0, static_cast<float>(ix)));
+          const uint8_t* p = in.Pixel(ix, iy);
+          const float pa = p[3] * wt;
+          r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa, area += wt;
+        }
+      }
+      uint8_t* d = out.Pixel(x, y);
+      if (a > 0) {
+        d[0] = static_cast<uint8_t>(std::lround(r / a)), d[1] = static_cast<uint8_t>(std::lround(g / a));
+        d[2] = static_cast<uint8_t>(std::lround(b / a));
+      } else {
+        d[0] = d[1] = d[2] = 0;
+      }
+      d[3] = static_cast<uint8_t>(std::lround(area > 0 ? a / area : 0));
+    }
+  }
+  return out;
+}
+
+// Whether a quad's edges run along the screen's axes (upright, or flipped).
+bool Upright(const std::array<Vec2, 4>& c) {
+  auto same = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
+  return same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[0].x, c[3].x) && same(c[1].x, c[2].x);
+}
+
+struct CopyKey {
+  const Sprite* sprite;
+  bool turned;
+  int width, height;
+  bool operator==(const CopyKey&) const = default;
+};
+
+struct CopyKeyHash {
+  size_t operator()(const CopyKey& k) const {
+    size_t h = std::hash<const void*>()(k.sprite);
+    return ((h * 31 + k.turned) * 1000003 + static_cast<size_t>(k.width)) * 1000003 +
+           static_cast<size_t>(k.height);
+  }
+};
+
 struct QuadKey {
   uint32_t texture;
   std::array<Vec2, 4> corners;
@@ -122,12 +166,51 @@ struct RenderSystem::WorldScratch {
   };
   std::vector<Entry> entries;
   std::unordered_set<QuadKey, QuadKeyHash> drawn;
+  // Copies of pictures for the software renderer.
+  struct Copy {
+    TextureId id;
+    uint64_t lastFrame = 0;  // when it was last asked for
+    bool seen = false;
+    bool made = false;
+  };
+  std::unordered_map<CopyKey, Copy, CopyKeyHash> copies;
+  uint64_t frame = 0;
 };
 
-void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer& layer) {
-  // Pictures turned a quarter turn are drawn from turned copies on the software renderer only:
-  // GPUs rotate for free.
-  const bool twins = renderer_ && renderer_->BackendName() == "software";
+void RenderSystem::SetRenderer(Renderer* r) {
+  if (r != renderer_) scratch_->copies.clear();  // texture ids belong to the renderer that issued them
+  renderer_ = r;
+}
+
+TextureId RenderSystem::CopyOf(const Sprite* sprite, bool turned, int width, int height) {
+  WorldScratch& ws = *scratch_;
+  WorldScratch::Copy& c = ws.copies[CopyKey{sprite, turned, width, height}];
+  const bool sized = width > 0 && height > 0;
+  // A size seen on one frame only is an animation passing through: not worth a copy.
+  const bool wanted = !sized || (c.seen && c.lastFrame + 1 >= ws.frame);
+  c.seen = true;
+  c.lastFrame = ws.frame;
+  if (c.made || !wanted || !renderer_) return c.id;
+  c.made = true;
+  const Image& in = sprite->image;
+  if (in.Empty()) return c.id;
+  // Turned copies are shrunk first (to the turned size) and then turned.
+  Image pic;
+  if (sized) {
+    const int w = turned ? height : width, h = turned ? width : height;
+    if (w > in.width || h > in.height) return c.id;  // only ever shrink
+    pic = Shrink(in, w, h);
+  }
+  if (turned) pic = TurnClockwise(sized ? pic : in);
+  c.id = renderer_->Upload(sized || turned ? pic : in);
+  return c.id;
+}
+
+void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer& layer,
+                                const LayerTransform& toPixels) {
+  // Copies of pictures (turned, shrunk to their size on screen) for the software renderer only:
+  // GPUs turn and filter for free.
+  const bool copies = renderer_ && renderer_->BackendName() == "software";
   std::vector<WorldScratch::Entry>& entries = scratch_->entries;
   entries.clear();
   for (SpriteRenderer* r : engine_.FindAll<SpriteRenderer>()) {
@@ -140,16 +223,45 @@ void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer
     w.quad.corners = {c[0].XY(), c[1].XY(), c[2].XY(), c[3].XY()};
     w.quad.tint = r->color;
     w.quad.sortingOrder = r->sortingOrder;
-    w.quad.texture = TextureOf(r->sprite, twins);
+    w.quad.texture = TextureOf(r->sprite, copies);
     if (r->tiled) {
       w.tiled = r;
-    } else if (twins && TurnedQuarter(w.quad.corners)) {
-      if (TextureId t = TurnedTextureOf(r->sprite)) {
+      if (copies && Upright(w.quad.corners) && r->tiles.x > 0 && r->tiles.y > 0) {
+        // Whole tiles of a whole number of pixels (a floor at the camera's usual size) are drawn
+        // from a copy of the tile at that size; the pieces at the ends stay scaled.
+        Vec2 a = toPixels.Apply(w.quad.corners[0]), b = toPixels.Apply(w.quad.corners[2]);
+        float tw = std::fabs(b.x - a.x) / r->tiles.x, th = std::fabs(b.y - a.y) / r->tiles.y;
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f && v >= 1; };
+        if (whole(tw) && whole(th))
+          if (TextureId t = CopyOf(r->sprite, false, static_cast<int>(std::round(tw)),
+                                   static_cast<int>(std::round(th)))) {
+            w.quad.texture = t;
+            ++sizedCopiesDrawn_;
+          }
+      }
+    } else if (copies) {
+      bool turned = TurnedQuarter(w.quad.corners);
+      if (turned) {
         // The turned copy's corners, top-left first, are the picture's bottom-left, top-left,
         // top-right and bottom-right: the same pixels land on the same spots.
-        const auto& q = w.quad.corners;
+        const auto q = w.quad.corners;
         w.quad.corners = {q[3], q[0], q[1], q[2]};
-        w.quad.texture = t;
+      }
+      if (turned || Upright(w.quad.corners)) {
+        // The whole pixels the quad covers once its edges are snapped (as the renderer does).
+        Vec2 a = toPixels.Apply(w.quad.corners[0]), b = toPixels.Apply(w.quad.corners[2]);
+        int width = static_cast<int>(std::fabs(std::round(b.x) - std::round(a.x)));
+        int height = static_cast<int>(std::fabs(std::round(b.y) - std::round(a.y)));
+        TextureId t = width > 0 && height > 0 ? CopyOf(r->sprite, turned, width, height) : TextureId{};
+        if (t)
+          ++sizedCopiesDrawn_;
+        else if (turned)
+          t = CopyOf(r->sprite, true, 0, 0);
+        if (t) {
+          w.quad.texture = t;
+        } else if (turned) {
+          w.quad.corners = {c[0].XY(), c[1].XY(), c[2].XY(), c[3].XY()};  // no copy: as it was
+        }
       }
     }
     entries.push_back(w);
@@ -296,24 +408,42 @@ void RenderSystem::Draw() {
   Camera* main = Camera::Main();
   Camera* overlayCam = OverlayCamera(engine_);
   GameObject* overlayRoot = overlayCam ? overlayCam->gameObject()->Root() : nullptr;
+  const LayerTransform worldToPixels = main ? ToOrtho(*main, out).PixelTransform() : LayerTransform{};
+  const LayerTransform overlayToPixels =
+      overlayCam ? ToOrtho(*overlayCam, out).PixelTransform() : LayerTransform{};
   list_.Clear();
   overlay_.Clear();
   hiddenDuplicates_ = 0;
-  CollectWorld(false, overlayRoot, list_.world);
+  sizedCopiesDrawn_ = 0;
+  WorldScratch& ws = *scratch_;
+  ++ws.frame;
+  CollectWorld(false, overlayRoot, list_.world, worldToPixels);
   CollectUi();
-  if (overlayCam) CollectWorld(true, overlayRoot, overlay_);
+  if (overlayCam) CollectWorld(true, overlayRoot, overlay_, overlayToPixels);
   list_.Sort();
   overlay_.Sort();
+  // Copies nobody has asked for in a while (a size an animation stopped at, a resized window) go.
+  constexpr uint64_t kCopyIdleFrames = 120;
+  if (ws.frame % kCopyIdleFrames == 0) {
+    for (auto it = ws.copies.begin(); it != ws.copies.end();) {
+      if (it->second.lastFrame + kCopyIdleFrames < ws.frame) {
+        renderer_->Release(it->second.id);
+        it = ws.copies.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
 
   renderer_->BeginFrame(main ? main->clearColor : Color{0, 0, 0, 1});
-  if (main) renderer_->Draw(list_.world, ToOrtho(*main, out).PixelTransform());
+  if (main) renderer_->Draw(list_.world, worldToPixels);
   if (UiSystem* ui = UiSystem::Of(engine_)) {
     ui->SetWindowSize(out.width, out.height);
     Rect v = ui->VisibleCanvas();
     float s = ui->CanvasScale();
     renderer_->Draw(list_.screen, LayerTransform{s, s, -v.x * s, -v.y * s});
   }
-  if (overlayCam) renderer_->Draw(overlay_, ToOrtho(*overlayCam, out).PixelTransform());
+  if (overlayCam) renderer_->Draw(overlay_, overlayToPixels);
 }
 
 }  // namespace eng

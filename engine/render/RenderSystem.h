@@ -2,15 +2,17 @@
 // renderers through the main camera, the interface canvases above them, and the sprites of an
 // overlay camera (one with depth above 0, e.g. the transition) on top of everything.
 //
-// Two things keep the busiest boards cheap on SDL's software renderer, without changing the look:
-// a world sprite exactly under an identical one (same picture, corners and tint) is left out, and a
-// quad turned a quarter turn on screen is drawn upright with a turned copy of its picture, which
-// SDL copies with its rectangle blitter instead of rasterising two rotated triangles (about four
-// times the cost per pixel).
+// Three things keep the busiest boards cheap on SDL's software renderer without changing the look:
+//   - a world sprite exactly under an identical one (same picture, corners and tint) is left out;
+//   - a quad turned a quarter turn on screen is drawn upright with a turned copy of its picture,
+//     which SDL copies with its rectangle blitter instead of rasterising two rotated triangles
+//     (about four times the cost per pixel);
+//   - a sprite that keeps the same on-screen size for two frames running is drawn from a copy of
+//     its picture shrunk (area-averaged) to exactly that size, which SDL blits without scaling
+//     (half the cost per pixel of a scaled copy, and smoother than its bilinear shrink).
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/render/DrawList.h"
@@ -37,15 +39,19 @@ class RenderSystem : public EngineModule {
   /// World sprites left out of the last frame because an identical sprite covered them exactly
   /// (the hidden part of a coiled body is a stack of segments on one spot).
   int HiddenDuplicates() const { return hiddenDuplicates_; }
+  /// World sprites of the last frame drawn from a copy of their picture shrunk to their size.
+  int SizedCopiesDrawn() const { return sizedCopiesDrawn_; }
 
  private:
   struct WorldScratch;  // the frame's world quads before they go into a layer
-  /// The sprite's texture, uploaded on first use. `keepPixels` keeps the CPU copy (for a turned twin).
+  /// The sprite's texture, uploaded on first use. `keepPixels` keeps the CPU copy (for its copies).
   TextureId TextureOf(const Sprite* sprite, bool keepPixels = false);
-  /// The sprite's picture turned a quarter turn clockwise, for quads the software renderer would
-  /// otherwise have to draw as rotated triangles. Invalid when the pixels are gone.
-  TextureId TurnedTextureOf(const Sprite* sprite);
-  void CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer& layer);
+  /// A copy of the sprite's picture, turned a quarter turn clockwise when `turned`, and shrunk to
+  /// `width` x `height` pixels as it will be seen (0 x 0: its own size). Sized copies are made once
+  /// the same size has been asked for on two frames running. Invalid when there is none (yet).
+  TextureId CopyOf(const Sprite* sprite, bool turned, int width, int height);
+  /// `toPixels`: the layer's camera transform, for the software renderer's pixel-sized copies.
+  void CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer& layer, const LayerTransform& toPixels);
   void CollectUi();
   Engine& engine_;
   Renderer* renderer_;
@@ -53,8 +59,8 @@ class RenderSystem : public EngineModule {
   DrawList list_;
   DrawLayer overlay_{true};
   std::unique_ptr<WorldScratch> scratch_;
-  std::unordered_map<const Sprite*, TextureId> turned_;
   int hiddenDuplicates_ = 0;
+  int sizedCopiesDrawn_ = 0;
 };
 
 }  // namespace eng
