@@ -536,6 +536,25 @@ void DrawFoodPicture(ArtList& out, int color, double size, const char* name) {
   out.push_back(canvas.Finish(name));
 }
 
+// The icon a filled body segment shows: the food on a white sticker, so it reads on a body of its
+// own colour (a banana on a yellow snake).
+void DrawIconPicture(ArtList& out, int color, double size, const char* name) {
+  const double food = size * 0.86, halo = size * 0.13;
+  BoardCanvas canvas(size * 1.3, size * 1.3);
+  cairo_t* cr = canvas.cr();
+  cairo_save(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);  // the sticker fills the donut's hole too
+  Silhouette(cr, color, food * 0.5);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, 2 * halo);
+  SetRgb(cr, Rgb{1, 1, 1}, 0.92);
+  cairo_stroke_preserve(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  DrawFood(cr, color, food, kBoardPixelsPerUnit);
+  out.push_back(canvas.Finish(name));
+}
+
 }  // namespace
 
 void DrawFood(cairo_t* cr, int color, double size, double ppu) {
@@ -596,7 +615,7 @@ void AddFoodJobs(ArtJobs& jobs) {
     }
     for (int c = 0; c < kSnakeColorCount; ++c) {
       std::snprintf(name, sizeof name, "food/icon_%d", c);
-      DrawFoodPicture(out, c, kIconSize, name);
+      DrawIconPicture(out, c, kIconSize, name);
     }
   });
 }
