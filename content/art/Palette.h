@@ -54,7 +54,7 @@ inline constexpr Rgb kButtonGrey = Hex(0xA3AAB5);
 inline constexpr Rgb kFloorA = Hex(0xE3EAF7);
 inline constexpr Rgb kFloorB = Hex(0xD6DFF0);
 inline constexpr Rgb kWall = Hex(0x6F7BE8);
-inline constexpr Rgb kBelt = Hex(0x3C4356);
+inline constexpr Rgb kBelt = Hex(0x5D6883);  // mid slate: black and grey foods both stand out on it
 inline constexpr Rgb kMetal = Hex(0xB8C1D1);
 
 }  // namespace content::art
