@@ -55,6 +55,34 @@ class FitWorldText : public eng::Component {
   }
 };
 
+/// Keeps the transition overlay's scales round whatever the window's shape. The overlay's picture
+/// is stretched over the view (its transition manager sets the scale), so its tiling and its two
+/// scalloped edges are refitted to that stretch every frame.
+class TransitionLook : public eng::Component {
+ public:
+  eng::SpriteRenderer* bg = nullptr;
+  eng::SpriteRenderer* top = nullptr;  // the edge above the cover, turned half a turn
+  eng::SpriteRenderer* bottom = nullptr;
+  float tileWorld = 5;                  // world units of one repeat of the pattern
+  float edgeFraction = 64.0f / 512.0f;  // edge height over pattern height, as drawn
+
+  void Awake() override { Fit(); }
+  void Update() override { Fit(); }
+  void Fit() {
+    if (!bg || !top || !bottom) return;
+    eng::Vec3 s = bg->gameObject()->LocalScale();
+    if (s.x <= 0 || s.y <= 0) return;
+    const eng::Vec2 world{bg->size.x * s.x, bg->size.y * s.y};
+    bg->tiles = {world.x / tileWorld, world.y / tileWorld};
+    const float edgeLocal = tileWorld * edgeFraction / s.y;
+    for (auto [edge, side] : {std::pair{bottom, -1.0f}, std::pair{top, 1.0f}}) {
+      edge->size = {bg->size.x, edgeLocal};
+      edge->tiles = {world.x / tileWorld, 1};
+      edge->gameObject()->SetLocalPosition({0, side * (bg->size.y + edgeLocal) / 2, 0});
+    }
+  }
+};
+
 /// Keeps the audio sources of the boot scene alive for the run.
 class AudioRig : public eng::Component {
  public:
@@ -289,6 +317,14 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   auto* bgSprite = AddSprite(e, bg, "ui/transition", 0, {8, 8});
   bgSprite->tiled = true;
   bgSprite->tiles = {2, 2};
+  auto* look = overlay->AddComponent<TransitionLook>();
+  look->bg = bgSprite;
+  for (auto [name, edge] : {std::pair{"EdgeTop", &look->top}, std::pair{"EdgeBottom", &look->bottom}}) {
+    GameObject* o = Child(e, bg, name);
+    *edge = AddSprite(e, o, "fx/transition_edge", 1, {8, 0.5f});
+    (*edge)->tiled = true;
+  }
+  look->top->gameObject()->SetLocalEulerAngles({0, 0, 180});
   auto* tm = overlay->AddComponent<game::TrasitionManager>();
   tm->gameManager = gm;
   tm->Bg = bg;

@@ -91,6 +91,7 @@ std::vector<std::string> ArtNames() {
                         "fx/firework",
                         "ui/hand",
                         "ui/transition",
+                        "fx/transition_edge",
                         "ui/loading_bg",
                         "ui/logo",
                         "ui/bar_bg",

@@ -254,6 +254,41 @@ void DrawTransition(ArtList& out) {
   Canvas c(512, 512);
   DrawScaleTile(c.cr(), 512, 64);
   out.push_back(c.Finish("ui/transition", kBoardPixelsPerUnit));
+  // The overlay's leading edge: a last row of scales hanging from it, with a soft shadow, so the
+  // cover ends in scallops rather than a ruled line. Repeats every 64 px across.
+  Canvas e(512, 64);
+  cairo_t* cr = e.cr();
+  const double half = 32, cy = 14;
+  auto row = [&](cairo_t* k) {
+    for (int i = -1; i <= 8; ++i) {
+      cairo_new_sub_path(k);
+      cairo_arc(k, 32 + 64.0 * i, cy, half, 0, 2 * kPi);
+    }
+  };
+  SoftShadow(cr, row, 6, 0, 7, 0.35);
+  cairo_rectangle(cr, 0, 0, 512, cy);
+  SetRgb(cr, kBrandDark);
+  cairo_fill(cr);
+  for (int i = -1; i <= 8; ++i) {
+    double x = 32 + 64.0 * i;
+    Circle(cr, x, cy, half);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - half, 0, cy + half);
+    AddStop(p, 0, kBrandDark);
+    AddStop(p, 0.55, kBrand);
+    AddStop(p, 1, kBrandLight);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetRgb(cr, Darker(kBrandDark, 0.2), 0.7);
+    cairo_set_line_width(cr, 64 * 0.04);
+    cairo_stroke(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, cy, half * 0.72, kPi * 1.2, kPi * 1.5);
+    SetRgb(cr, kWhite, 0.3);
+    cairo_set_line_width(cr, 64 * 0.05);
+    cairo_stroke(cr);
+  }
+  out.push_back(e.Finish("fx/transition_edge", kBoardPixelsPerUnit));
 }
 
 }  // namespace
