@@ -479,7 +479,11 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   rig->sound.Attach(device, "sound");
   rig->loop.Attach(device, "soundLoop");
   rig->music.loop = true;
-  rig->music.SetVolume(0.55f);
+  // Levels checked on a whole level's mix: effects at 0.6 leave headroom for a coin chime over
+  // two overlapping gulps and the music without clipping; the music sits under them.
+  rig->music.SetVolume(0.75f);
+  rig->sound.SetVolume(0.6f);
+  rig->loop.SetVolume(0.6f);
   rig->loop.loop = true;
   auto* am = audioObj->AddComponent<game::AudioManager>();
   am->sourceMusic = &rig->music;

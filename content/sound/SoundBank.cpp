@@ -130,7 +130,8 @@ eng::AudioClip MakeEatFood() {
          .attack = 0.003f,
          .decay = 0.03f,
          .release = 0.015f});
-  return synth::ToClip("sound_Snake_EatFood", t, 0.5f, false, kFadeOut);
+  // Quieter than the other effects: gulps come several a second and overlap one another.
+  return synth::ToClip("sound_Snake_EatFood", t, 0.4f, false, kFadeOut);
 }
 
 eng::AudioClip MakePhaoHoa() {
