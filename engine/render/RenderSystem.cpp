@@ -1,3 +1,6 @@
+// Index: textures and picture copies (TextureOf, TurnClockwise, Shrink, CopyOf) - the world layer
+// (CollectWorld: sprites, tiles, duplicates, world text) - the interface layer (CollectUi) - the frame
+// (Render, Draw: cameras, copies that went idle).
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -53,10 +56,6 @@ OrthoCamera ToOrtho(const Camera& c, PixelSize out) {
 bool UnderRoot(GameObject* o, GameObject* root) {
   return root && o->Root() == root;
 }
-
-}  // namespace
-
-namespace {
 
 // Whether a quad's top edge runs up or down the screen (the picture is turned a quarter turn).
 // The camera does not rotate, so world axes are screen axes.
