@@ -199,6 +199,16 @@ TEST(BodySegment, FollowingFacesTheTargetInTheBoardPlane) {
   EXPECT_NEAR(std::fabs(b->body2D->gameObject()->Forward().z), 1, 1e-4) << "picture faces the camera";
 }
 
+TEST(BodySegment, StartingToMoveFacesTheTargetAtOnceSoTheBodyNeverShowsEdgeOn) {
+  SegmentRig r;
+  BodySnakeManager* b = r.Seg(0);
+  r.s->headPart->SetLocalPosition({1, 3, 0});
+  b->OnOffMove(true, 10);  // no frame has run yet
+  const eng::Vec3 toTarget = (r.s->headPart->Position() - b->gameObject()->Position()).Normalized();
+  ExpectNear(b->gameObject()->Forward(), toTarget, 1e-4f);
+  EXPECT_NEAR(std::fabs(b->body2D->gameObject()->Forward().z), 1, 1e-4) << "picture faces the camera";
+}
+
 TEST(BodySegment, MovingAndRestingPoses) {
   SegmentRig r;
   BodySnakeManager* b = r.Seg(1);

@@ -133,6 +133,14 @@ void BodySnakeManager::OnOffMove(bool move, float speedRo) {
   speedRotate = speedRo;
   if (move) Start_GetPos();
   if (body2D) body2D->gameObject()->SetLocalEulerAngles(move ? kBodyMoving : kBodyResting);
+  // The moving pose of the picture assumes the segment already faces its target; turn it now so
+  // the body does not vanish edge-on for the frame before its first follow step.
+  if (move && target) {
+    eng::Vec3 toTarget = target->Position() - gameObject()->Position();
+    toTarget.z = 0;
+    if (toTarget.Normalized().SqrLength() > 0)
+      gameObject()->SetRotation(eng::Quat::LookRotation(toTarget, {1, 0, 0}));
+  }
 }
 
 void BodySnakeManager::BodyScaleEatFood() {
