@@ -22,6 +22,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/ImageUtil.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/MemoryStore.h"
@@ -37,24 +38,6 @@
 #include "game/ui/UIManager.h"
 
 namespace app {
-
-namespace {
-// A quarter turn clockwise: the picture's left edge becomes its top edge.
-eng::Image RotateClockwise(const eng::Image& in) {
-  eng::Image out;
-  out.width = in.height;
-  out.height = in.width;
-  out.rgba.resize(in.rgba.size());
-  for (int y = 0; y < in.height; ++y)
-    for (int x = 0; x < in.width; ++x) {
-      const uint8_t* src = in.Pixel(x, y);
-      // (x, y) -> (height - 1 - y, x)
-      uint8_t* dst = out.Pixel(in.height - 1 - y, x);
-      for (int k = 0; k < 4; ++k) dst[k] = src[k];
-    }
-  return out;
-}
-}  // namespace
 
 const char* OutcomeName(Outcome o) {
   switch (o) {
@@ -170,7 +153,7 @@ bool Runtime::Init(const Options& options, std::string* error,
       // Body pieces are drawn facing +x like the head, but a segment turns its picture a quarter
       // turn (it lies across its follow axis): turn the pixels back once here.
       if (a.name.rfind("snake/body_", 0) == 0 || a.name.rfind("snake/qbody_", 0) == 0)
-        a.image = RotateClockwise(a.image);
+        a.image = eng::RotateClockwise(a.image);
       eng::Sprite s;
       s.name = a.name;
       s.pixelWidth = a.image.width;

@@ -100,4 +100,18 @@ void BleedTransparentEdges(Image& image, int passes) {
   }
 }
 
+Image RotateClockwise(const Image& in) {
+  Image out;
+  out.width = in.height;
+  out.height = in.width;
+  out.rgba.resize(in.rgba.size());
+  for (int y = 0; y < in.height; ++y)
+    for (int x = 0; x < in.width; ++x) {
+      const uint8_t* src = in.Pixel(x, y);
+      uint8_t* dst = out.Pixel(in.height - 1 - y, x);
+      dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = src[3];
+    }
+  return out;
+}
+
 }  // namespace eng

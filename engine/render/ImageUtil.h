@@ -17,4 +17,7 @@ bool LoadImageFile(const std::string& path, Image& out, std::string* error = nul
 /// blend with their transparent neighbours' colour, which is black in art made with Cairo.
 void BleedTransparentEdges(Image& image, int passes = 2);
 
+/// A quarter turn clockwise: texel (x, y) goes to (height - 1 - y, x), so the left edge becomes the top.
+Image RotateClockwise(const Image& in);
+
 }  // namespace eng

@@ -1,7 +1,9 @@
-// Index: textures and picture copies (TextureOf, TurnClockwise, Shrink, CopyOf) - the world layer
+// Index: textures and picture copies (TextureOf, RotateClockwise, Shrink, CopyOf) - the world layer
 // (CollectWorld: sprites, tiles, duplicates, world text) - the interface layer (CollectUi) - the frame
 // (Render, Draw: cameras, copies that went idle).
 #include "engine/render/RenderSystem.h"
+
+#include "engine/render/ImageUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,21 +64,6 @@ bool UnderRoot(GameObject* o, GameObject* root) {
 bool TurnedQuarter(const std::array<Vec2, 4>& c) {
   auto same = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
   return same(c[0].x, c[1].x) && same(c[2].x, c[3].x) && same(c[0].y, c[3].y) && same(c[1].y, c[2].y);
-}
-
-// A quarter turn clockwise: texel (x, y) goes to (height - 1 - y, x).
-Image TurnClockwise(const Image& in) {
-  Image out;
-  out.width = in.height;
-  out.height = in.width;
-  out.rgba.resize(in.rgba.size());
-  for (int y = 0; y < in.height; ++y)
-    for (int x = 0; x < in.width; ++x) {
-      const uint8_t* src = in.Pixel(x, y);
-      uint8_t* dst = out.Pixel(in.height - 1 - y, x);
-      dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = src[3];
-    }
-  return out;
 }
 
 // Shrinks a picture to w x h (each no larger than the picture's): every new texel is the average
@@ -200,7 +187,7 @@ TextureId RenderSystem::CopyOf(const Sprite* sprite, bool turned, int width, int
     if (w > in.width || h > in.height) return c.id;  // only ever shrink
     pic = Shrink(in, w, h);
   }
-  if (turned) pic = TurnClockwise(sized ? pic : in);
+  if (turned) pic = RotateClockwise(sized ? pic : in);
   c.id = renderer_->Upload(sized || turned ? pic : in);
   return c.id;
 }
