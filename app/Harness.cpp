@@ -1,5 +1,7 @@
 #include "app/Harness.h"
 
+#include "content/Scenes.h"
+
 #include "engine/render/CameraComponent.h"
 #include "engine/store/Store.h"
 #include "game/gameplay/DataLevel.h"
@@ -77,6 +79,10 @@ game::DataLevel* Harness::Level() const {
 }
 game::UIManager* Harness::Ui() const {
   return game::UIManager::instance;
+}
+
+game::Tuning& Harness::Tuning() {
+  return runtime_.Scenes().Config();
 }
 
 }  // namespace app

@@ -21,6 +21,7 @@ class GameManager;
 class LevelManager;
 class SnakeManager;
 class UIManager;
+struct Tuning;
 }  // namespace game
 
 namespace app {
@@ -63,6 +64,8 @@ class Harness {
   game::UIManager* Ui() const;
   eng::Engine& Engine() { return runtime_.Engine(); }
   Runtime& Run() { return runtime_; }
+  /// This run's tuning record (the shipped boot.json); a test may change a value for its case.
+  game::Tuning& Tuning();
   double Time() { return runtime_.Engine().Time(); }
 
  private:

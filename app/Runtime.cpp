@@ -189,6 +189,7 @@ bool Runtime::Init(const Options& options, std::string* error,
   ui_->SetWindowSize(w, h);
 
   scenes_ = std::make_unique<content::GameScenes>(dataDir, *config, sounds_.get());
+  services_->tuning = &scenes_->Config();
   scenes_->RegisterTemplates(*engine_);
   engine_->SetSceneFactory(scenes_.get());
 
@@ -198,7 +199,8 @@ bool Runtime::Init(const Options& options, std::string* error,
   if (options.level) gm->levelNow = *options.level;
   startLevel_ = gm->levelNow;
   if (!options.levelFile.empty()) {
-    int scene = game::GameManager::LevelToScene(gm->levelNow, gm->sumLevel, gm->levelStartLoop);
+    int scene = game::GameManager::LevelToScene(gm->levelNow, scenes_->Config().sumLevel,
+                                                scenes_->Config().levelStartLoop);
     scenes_->OverrideLevel(scene, options.levelFile);
     std::string bad;
     if (!scenes_->Prepare(scene, &bad)) return fail(bad);

@@ -6,13 +6,6 @@
 
 namespace content {
 
-std::pair<float, float> BootConfig::BodySpacing(int size) const {
-  if (size == 10) return {x_BodyStart_10, delta_X_Body_10};
-  if (size == 6) return {x_BodyStart_6, delta_X_Body_6};
-  if (size == 4) return {x_BodyStart_4, delta_X_Body_4};
-  return {0, 0};
-}
-
 namespace {
 
 uint32_t ReadMask(JsonReader& r, const nlohmann::json& obj, const std::string& key,
@@ -58,8 +51,8 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   };
 
   const auto& flow = section("flow");
-  c.sumLevel = r.Int(flow, "sumLevel", "flow", 1);
-  c.levelStartLoop = r.Int(flow, "levelStartLoop", "flow", 1);
+  c.sumLevel = r.Int(flow, "sumLevel", "flow");
+  c.levelStartLoop = r.Int(flow, "levelStartLoop", "flow");
   c.exportLevel = r.Bool(flow, "exportLevel", "flow");
   if (const auto* colors = r.Array(flow, "listAllColor", "flow")) {
     std::set<int> seen;
@@ -108,10 +101,10 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   if (c.speedSnakeMove <= 0) r.Problem("snake", "\"speedSnakeMove\" must be above 0");
 
   const auto& b = section("board");
-  c.levelEatFood = r.Bool(b, "levelEatFood", "board", true);
+  c.levelEatFood = r.Bool(b, "levelEatFood", "board");
   c.minSizeCam = F(r, b, "minSizeCam", "board");
   c.maxSizeCam = F(r, b, "maxSizeCam", "board");
-  std::string bg = r.String(b, "backGroundColor", "board", "#000000");
+  std::string bg = r.String(b, "backGroundColor", "board");
   if (auto col = ParseColor(bg))
     c.backGroundColor = *col;
   else
@@ -124,7 +117,7 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.slotWidth = F(r, b, "slotWidth", "board");
   c.slotTop = F(r, b, "slotTop", "board");
   c.slotBottom = F(r, b, "slotBottom", "board");
-  c.maxFoodSort = r.Int(b, "maxFoodSort", "board", 12);
+  c.maxFoodSort = r.Int(b, "maxFoodSort", "board");
   if (c.minSizeCam <= 0 || c.maxSizeCam < c.minSizeCam)
     r.Problem("board", "\"minSizeCam\" must be above 0 and \"maxSizeCam\" at least as large");
   if (const auto* slots = r.Array(b, "slots", "board")) {
@@ -161,13 +154,13 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.posInsFood = r.Vec(belt, "posInsFood", "belt");
   c.deltaDis = r.Vec(belt, "deltaDis", "belt");
   c.foodSpeed = F(r, belt, "speedMove", "belt");
-  c.foodStart = r.Int(belt, "foodStart", "belt", 0);
+  c.foodStart = r.Int(belt, "foodStart", "belt");
   if (c.foodSpeed <= 0) r.Problem("belt", "\"speedMove\" must be above 0");
 
   const auto& ui = section("ui");
   c.timeBaseChangeTextCoin = F(r, ui, "timeBaseChangeTextCoin", "ui");
-  c.coinContinue = r.Int(ui, "coinContinue", "ui", 100);
-  c.coinClaim = r.Int(ui, "coinClaim", "ui", 20);
+  c.coinContinue = r.Int(ui, "coinContinue", "ui");
+  c.coinClaim = r.Int(ui, "coinClaim", "ui");
   if (c.coinContinue < 0 || c.coinClaim < 0) r.Problem("ui", "prices cannot be negative");
 
   if (!r.Ok()) {

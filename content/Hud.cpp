@@ -291,10 +291,9 @@ void SwitchRow(eng::Engine& e, eng::GameObject* card, const std::string& name, c
 
 // ---- Templates --------------------------------------------------------------------------------
 
-eng::GameObject* BuildWinPanel(eng::Engine& e, int coinClaim) {
+eng::GameObject* BuildWinPanel(eng::Engine& e) {
   eng::GameObject* root = PanelRoot(e, "PannelWin");
   auto* panel = root->AddComponent<game::PannelWin>();
-  panel->coinClaim = coinClaim;
   eng::GameObject* card = Card(e, root, {0, 40}, {860, 820});
 
   // Fireworks behind the ribbon.
@@ -333,10 +332,9 @@ eng::GameObject* BuildWinPanel(eng::Engine& e, int coinClaim) {
   return root;
 }
 
-eng::GameObject* BuildLosePanel(eng::Engine& e, int coinContinue) {
+eng::GameObject* BuildLosePanel(eng::Engine& e) {
   eng::GameObject* root = PanelRoot(e, "PannelLose");
   auto* panel = root->AddComponent<game::PannelLose>();
-  panel->coinContinue = coinContinue;
   eng::GameObject* card = Card(e, root, {0, 40}, {860, 900});
 
   eng::GameObject* picture = nullptr;
@@ -446,14 +444,12 @@ eng::GameObject* BuildCoinEffect(eng::Engine& e) {
 
 // ---- HUD --------------------------------------------------------------------------------------
 
-game::UIManager* BuildHud(eng::Engine& e, const BootConfig& config, game::GameManager* gm,
-                          game::LevelManager* lm) {
+game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelManager* lm) {
   eng::GameObject* canvas = CanvasRoot(e, "UIManager", 0);
   e.DontDestroyOnLoad(canvas);
   auto* ui = canvas->AddComponent<game::UIManager>();
   ui->gameManager = gm;
   ui->levelManager = lm;
-  ui->timeBaseChangeTextCoin = config.timeBaseChangeTextCoin;
   ui->canvasGroup = canvas->AddComponent<eng::CanvasGroup>();
 
   // Top bar: settings, level, coins.
@@ -577,7 +573,7 @@ game::UIManager* BuildHud(eng::Engine& e, const BootConfig& config, game::GameMa
 
 // ---- Loading screen ---------------------------------------------------------------------------
 
-void BuildLoadingScreen(eng::Engine& e, const BootConfig& config) {
+void BuildLoadingScreen(eng::Engine& e) {
   eng::GameObject* canvas = CanvasRoot(e, "Loading", 50);
   Image(e, canvas, "Background", "ui/loading_bg", kStretch, {}, {});
   Image(e, canvas, "Logo", "ui/logo", kCenter, {0, -300}, {800, 300});
@@ -586,18 +582,14 @@ void BuildLoadingScreen(eng::Engine& e, const BootConfig& config) {
   fill->fillAmount = 0;
   Label(e, canvas, "Text", "Loading...", 50, kCenter, {0, 610}, {600, 80}, kWhite);
   auto* loading = canvas->AddComponent<game::Loading>();
-  loading->timeLoading = config.timeLoading;
   loading->imgFill = fill;
 }
 
 // ---- Templates --------------------------------------------------------------------------------
 
-void RegisterPanelTemplates(eng::Engine& e, const BootConfig& config) {
-  const int coinClaim = config.coinClaim, coinContinue = config.coinContinue;
-  e.RegisterTemplate(game::KeySave::path_PannelWin,
-                     [coinClaim](eng::Engine& en) { return BuildWinPanel(en, coinClaim); });
-  e.RegisterTemplate(game::KeySave::path_PannelLose,
-                     [coinContinue](eng::Engine& en) { return BuildLosePanel(en, coinContinue); });
+void RegisterPanelTemplates(eng::Engine& e) {
+  e.RegisterTemplate(game::KeySave::path_PannelWin, [](eng::Engine& en) { return BuildWinPanel(en); });
+  e.RegisterTemplate(game::KeySave::path_PannelLose, [](eng::Engine& en) { return BuildLosePanel(en); });
   e.RegisterTemplate(game::KeySave::path_PannelSetting,
                      [](eng::Engine& en) { return BuildSettingPanel(en); });
   e.RegisterTemplate(game::KeySave::path_PannelHome, [](eng::Engine& en) { return BuildHomePanel(en); });

@@ -13,9 +13,8 @@ class UIManager;
 
 namespace content {
 
-game::UIManager* BuildHud(eng::Engine& e, const BootConfig& config, game::GameManager* gm,
-                          game::LevelManager* lm);
-void BuildLoadingScreen(eng::Engine& e, const BootConfig& config);
-void RegisterPanelTemplates(eng::Engine& e, const BootConfig& config);
+game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelManager* lm);
+void BuildLoadingScreen(eng::Engine& e);
+void RegisterPanelTemplates(eng::Engine& e);
 
 }  // namespace content

@@ -174,12 +174,9 @@ void GameScenes::Build(eng::Engine& engine, int buildIndex) {
 // --- Templates -----------------------------------------------------------------------------------
 
 void GameScenes::RegisterTemplates(eng::Engine& engine) {
-  const BootConfig cfg = config_;
-
-  engine.RegisterTemplate("BodySnake", [cfg](eng::Engine& e) {
+  engine.RegisterTemplate("BodySnake", [](eng::Engine& e) {
     GameObject* root = e.CreateObject("BodySnake");
     auto* seg = root->AddComponent<game::BodySnakeManager>();
-    seg->timeBaseGetPos = cfg.timeBaseGetPos;
     GameObject* body = Child(e, root, "Body");
     seg->body2D = AddSprite(e, body, "", 0);
     // The outline shows the same picture; it is drawn as part of the body sprite here.
@@ -198,10 +195,9 @@ void GameScenes::RegisterTemplates(eng::Engine& engine) {
     return root;
   });
 
-  engine.RegisterTemplate("Food", [cfg](eng::Engine& e) {
+  engine.RegisterTemplate("Food", [](eng::Engine& e) {
     GameObject* root = e.CreateObject("Food");
     auto* food = root->AddComponent<game::FoodManager>();
-    food->speedMove = cfg.foodSpeed;
     food->imgIcon = AddSprite(e, root, "food/0", 0);
     for (int c = 0; c < game::kColorCount; ++c)
       food->sprites.push_back(SpriteOf(e, "food/" + std::to_string(c)));
@@ -236,7 +232,7 @@ void GameScenes::RegisterTemplates(eng::Engine& engine) {
     AddHandStates(*anim, hand);
     return root;
   });
-  RegisterPanelTemplates(engine, cfg);
+  RegisterPanelTemplates(engine);
 }
 
 // --- Boot scene ----------------------------------------------------------------------------------
@@ -256,25 +252,6 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   // Game flow.
   GameObject* gmObj = e.CreateObject("GameManager");
   auto* gm = gmObj->AddComponent<game::GameManager>();
-  gm->sumLevel = c.sumLevel;
-  gm->levelStartLoop = c.levelStartLoop;
-  gm->listAllColor = c.listAllColor;
-  gm->exportLevel = c.exportLevel;
-  gm->r_SphereCast = c.r_SphereCast;
-  gm->dis_SphereCast = c.dis_SphereCast;
-  gm->layer_SphereCast = c.layer_SphereCast;
-  gm->speedSnakeMove = c.speedSnakeMove;
-  gm->speedSnakeRotate = c.speedSnakeRotate;
-  gm->speedSnakeMoveExport = c.speedSnakeMoveExport;
-  gm->speedSnakeRotateExport = c.speedSnakeRotateExport;
-  gm->speedSnakeDayChuyen = c.speedSnakeDayChuyen;
-  gm->timeBodyFl = c.timeBodyFl;
-  gm->speedMovePark = c.speedMovePark;
-  gm->timeSnakeMove = c.timeSnakeMove;
-  gm->angle_SnakeMoveDone = c.angle_SnakeMoveDone;
-  gm->x_BodyStart_4 = c.x_BodyStart_4, gm->delta_X_Body_4 = c.delta_X_Body_4;
-  gm->x_BodyStart_6 = c.x_BodyStart_6, gm->delta_X_Body_6 = c.delta_X_Body_6;
-  gm->x_BodyStart_10 = c.x_BodyStart_10, gm->delta_X_Body_10 = c.delta_X_Body_10;
   // Skins: one skin set, ten colours, three size families.
   auto family = [&](int size, game::SkinHead& head, game::SkinBody& body) {
     head.listSkin.assign(1, {});
@@ -342,12 +319,7 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   lm->refresData = planner;
   lm->gameManager = gm;
   gm->levelManager = lm;
-  lm->levelEatFood = c.levelEatFood;
   lm->mainCam = cam;
-  lm->backGroundColor = c.backGroundColor;
-  lm->minSizeCam = c.minSizeCam;
-  lm->maxSizeCam = c.maxSizeCam;
-  lm->maxFoodSort = c.maxFoodSort;
 
   // Board floor: a tiled field under the snakes.
   GameObject* floor = Child(e, lmObj, "Floor", {0, (c.topWallY - 13) / 2, 2});
@@ -456,8 +428,6 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   lm->posInsFood = Point(e, belt, "FoodStart", c.posInsFood);
   for (size_t i = 0; i < c.posFoodMove.size(); ++i)
     lm->posFoodMove.push_back(Point(e, belt, "FoodPath" + std::to_string(i), c.posFoodMove[i]));
-  lm->deltaDis = c.deltaDis;
-  lm->foodStart = c.foodStart;
   GameObject* counter = Child(e, endCap, "Counter", {0, -0.02f, -0.1f});
   lm->txtSumFood = counter->AddComponent<eng::TextRenderer>();
   lm->txtSumFood->text = "0";
@@ -468,7 +438,7 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   fit->fullHeight = lm->txtSumFood->height;
 
   // Interface.
-  auto* ui = BuildHud(e, c, gm, lm);
+  auto* ui = BuildHud(e, gm, lm);
   (void)ui;
 
   // Sound.
@@ -503,7 +473,7 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   e.CreateObject("Tidewave_Api")->AddComponent<game::Tidewave_Api>();
 
   // The loading screen: not kept, so the first level scene replaces it.
-  BuildLoadingScreen(e, c);
+  BuildLoadingScreen(e);
 }
 
 // --- Level scene ---------------------------------------------------------------------------------
@@ -523,7 +493,6 @@ game::SnakeManager* BuildSnake(eng::Engine& e, const SnakeDef& def, const BootCo
   s->snakeType = def.kind;
   s->sumFood = def.size;
   s->bodyStart = def.bodyStart;
-  s->snakeLayer = c.snakeLayer;
 
   eng::ShapeDef capsule;
   capsule.kind = eng::ShapeKind::Capsule;

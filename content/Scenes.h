@@ -32,7 +32,9 @@ class GameScenes : public eng::SceneFactory {
   bool Prepare(int buildIndex, std::string* error) override;
   void Build(eng::Engine& engine, int buildIndex) override;
 
+  /// The game's tuning record; the game's services point at it. Tests may change their run's copy.
   const BootConfig& Config() const { return config_; }
+  BootConfig& Config() { return config_; }
   /// The level data last prepared for a build index (null if none).
   const LevelData* Level(int buildIndex) const;
   std::filesystem::path LevelFile(int buildIndex) const;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedTuning.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -46,6 +47,7 @@ struct RigOptions {
 
 class BoardRig {
  public:
+  game::Tuning tuning = testrig::ShippedTuning();  // a test may change its copy
   // Declared before the engine: they must outlive it.
   eng::MemoryStore store;
   game::GameServices services;
@@ -76,6 +78,8 @@ class BoardRig {
   std::vector<eng::GameObject*> titles;
 
   explicit BoardRig(RigOptions options = {}) : engine(options.seed, true) {
+    tuning.exportLevel = true;  // never load a level scene by itself
+    services.tuning = &tuning;
     services.store = &store;
     engine.AddModule(&services);
     engine.GetLog().SetEcho(false);
@@ -89,12 +93,7 @@ class BoardRig {
     eng::Camera::SetMain(cam);
 
     gm = engine.CreateObject("GameManager")->AddComponent<game::GameManager>();
-    gm->exportLevel = true;  // never load a level scene by itself
-    gm->levelNow = 2;        // past the tutorial level
-    gm->listAllColor = {game::SnakeColor::Red,  game::SnakeColor::Yellow, game::SnakeColor::Green,
-                        game::SnakeColor::Blue, game::SnakeColor::Violet, game::SnakeColor::Gray,
-                        game::SnakeColor::Pink, game::SnakeColor::Orange, game::SnakeColor::Black,
-                        game::SnakeColor::Sky};
+    gm->levelNow = 2;  // past the tutorial level
 
     if (options.withUi) MakeUi();
     if (options.withAudio) MakeAudio();
@@ -192,7 +191,6 @@ class BoardRig {
       auto* sr = obj->AddComponent<eng::SpriteRenderer>();
       auto* food = obj->AddComponent<game::FoodManager>();
       food->imgIcon = sr;
-      food->speedMove = 8;
       for (auto& s : foodSprites) food->sprites.push_back(&s);
       return obj;
     });
@@ -239,9 +237,6 @@ class BoardRig {
     lm->refresData = planner;
     lm->gameManager = gm;
     lm->mainCam = cam;
-    lm->backGroundColor = eng::Color::Rgb(0x3a5f7d, 1);
-    lm->minSizeCam = 10;
-    lm->maxSizeCam = 12.5f;
     gm->levelManager = lm;
     if (ui) ui->levelManager = lm;
 
@@ -299,7 +294,6 @@ class BoardRig {
     }
     lm->posInsFood = posInsFood;
     lm->posFoodMove = beltPoints;
-    lm->deltaDis = {0.5f, 0, 0};
     counter = engine.CreateObject("SumFood", board)->AddComponent<eng::TextRenderer>();
     lm->txtSumFood = counter;
     beltAnim = engine.CreateObject("Belt", board)->AddComponent<eng::Animator>();

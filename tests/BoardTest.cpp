@@ -18,20 +18,24 @@ TEST(BoardCamera, FitKeepsTheBoardWidthOnNarrowScreens) {
     int width, height;
     float minsize, expected;
   };
+  // The shipped cap (maxSizeCam) is 13.5; kCap stands for it.
+  constexpr float kCap = -1;
   const Case cases[] = {
       {540, 960, 10, 10},      // exactly 9:16 keeps the size
       {1080, 1920, 9, 9},      // 9:16 at another resolution
       {900, 1000, 10, 10},     // wider than 9:16 keeps the size
       {450, 1000, 9, 11.25f},  // 9:20 asks for 1.25 times
-      {450, 1000, 10, 12.5f},  // ... which is capped at maxSizeCam (12.5)
-      {300, 1000, 10, 12.5f},  // far narrower: capped
-      {450, 1000, 14, 12.5f},  // the cap holds even below the size asked for
+      {450, 1000, 12, kCap},   // ... which is capped at maxSizeCam
+      {300, 1000, 10, kCap},   // far narrower: capped
+      {450, 1000, 14, kCap},   // the cap holds even below the size asked for
   };
   for (const Case& c : cases) {
     BoardRig rig;
+    ASSERT_LT(rig.tuning.maxSizeCam, 14) << "the cases above need a cap below 14";
+    ASSERT_GT(rig.tuning.maxSizeCam, 11.25f);
     eng::Camera::SetScreenSize(c.width, c.height);
     rig.lm->ChangeSizeCam(c.minsize);
-    EXPECT_FLOAT_EQ(rig.cam->orthographicSize, c.expected)
+    EXPECT_FLOAT_EQ(rig.cam->orthographicSize, c.expected == kCap ? rig.tuning.maxSizeCam : c.expected)
         << c.width << "x" << c.height << " min " << c.minsize;
   }
 }
@@ -39,7 +43,7 @@ TEST(BoardCamera, FitKeepsTheBoardWidthOnNarrowScreens) {
 TEST(BoardCamera, CreationPublishesTheBoardAndPaintsTheBackground) {
   BoardRig rig;
   EXPECT_EQ(game::LevelManager::instance, rig.lm);
-  EXPECT_EQ(rig.cam->clearColor, eng::Color::Rgb(0x3a5f7d, 1));
+  EXPECT_EQ(rig.cam->clearColor, rig.tuning.backGroundColor);
   EXPECT_TRUE(rig.lm->gameObject()->Persistent());
 }
 
@@ -269,7 +273,7 @@ TEST(BoardWin, CheckWinNeedsAnEmptyBeltAndEveryListedSnakeDone) {
     BoardRig rig;
     game::SnakeManager* s = rig.Snake(SnakeColor::Red);
     rig.LayBelt({s});
-    rig.lm->levelEatFood = c.levelEatFood;
+    rig.tuning.levelEatFood = c.levelEatFood;
     if (!c.foodLeft) rig.lm->listFood.clear();
     s->onDone = c.snakeDone;
     rig.lm->onDone = c.alreadyDone;

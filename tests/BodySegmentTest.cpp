@@ -104,7 +104,7 @@ TEST(BodySegment, LoadDataPlacesTheSegmentOnItsPointTurnedLikeItsTarget) {
   point->SetLocalScale({0.8f, 0.8f, 1});
   eng::GameObject* seg = r.rig.engine->Instantiate("BodySnake", {}, {});
   auto* b = seg->GetComponent<BodySnakeManager>();
-  EXPECT_FLOAT_EQ(b->timeGetPos, b->timeBaseGetPos) << "set at creation";
+  EXPECT_FLOAT_EQ(b->timeGetPos, r.rig.tuning.timeBaseGetPos) << "set at creation";
   b->LoadData(r.s->headPart, 2, r.s, 0.2f, 0, point, r.s->bodyPartsHolder);
   EXPECT_EQ(b->target, r.s->headPart);
   EXPECT_EQ(b->bodyIndex, 2);
@@ -144,13 +144,13 @@ TEST(BodySegment, PiecesAndDrawOrdersOfASizeFourBody) {
 TEST(BodySegment, TrailSamplesEveryThirdFixedFrameStartingWhereItBegan) {
   SegmentRig r;
   BodySnakeManager* b = r.Seg(0);
-  b->timeBaseGetPos = 0.05f;
+  r.rig.tuning.timeBaseGetPos = 0.05f;
   r.s->headPart->SetLocalPosition({2, 0, 0});  // something to chase
   const eng::Vec3 start = b->gameObject()->Position();
   b->OnOffMove(true, 10);
   ASSERT_EQ(b->listPos.size(), 1u);
   ExpectNear(b->listPos[0], start);
-  b->timeGetPos = b->timeBaseGetPos;
+  b->timeGetPos = r.rig.tuning.timeBaseGetPos;
   std::vector<size_t> sizes;
   for (int frame = 1; frame <= 9; ++frame) {
     r.rig.engine->Frame(0.02f);

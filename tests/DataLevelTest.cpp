@@ -70,7 +70,7 @@ TEST(LevelColours, EachGroupDrawsOneColourFromThePoolInVisitingOrder) {
     // What the deal must have been: the pool (stored entries, then the game's list), one draw
     // for each non-empty group in visiting order, the drawn entry taken out.
     std::vector<SnakeColor> pool = c.stored;
-    pool.insert(pool.end(), rig.gm->listAllColor.begin(), rig.gm->listAllColor.end());
+    pool.insert(pool.end(), rig.tuning.listAllColor.begin(), rig.tuning.listAllColor.end());
     eng::Random replay(2024);
     std::map<SnakeColor, SnakeColor> dealt;
     std::vector<ColorChange> changes;
@@ -130,7 +130,7 @@ TEST(LevelColours, GroupsKeepTheLevelsGroupingAfterTheDeal) {
 
 TEST(LevelColours, TooFewColoursLeaveTheLastGroupsAsTheyAreAndSaySoOnce) {
   BoardRig rig;
-  rig.gm->listAllColor = {SnakeColor::Orange};
+  rig.tuning.listAllColor = {SnakeColor::Orange};
   std::vector<SnakeManager*> s = Snakes(rig, {SnakeColor::Blue, SnakeColor::Red, SnakeColor::Sky});
   rig.engine.GetLog().ClearLines();
   DataLevel* level = MakeLevel(rig, [&](DataLevel& d) { d.listSnake = s; });
@@ -170,7 +170,8 @@ TEST(LevelCreation, RegistersWithTheGameAndTheBoardAndMakesAFoodParentWhenNoneIs
 TEST(LevelCreation, FitsTheCameraToTheLevelsOwnSizeOrTheBoardsDefault) {
   for (bool own : {false, true}) {
     BoardRig rig;
-    rig.lm->minSizeCam = 11;
+    rig.tuning.minSizeCam = 11;
+    rig.tuning.maxSizeCam = 12.5f;
     eng::Camera::SetScreenSize(450, 1000);  // 9:20: the fit widens by 1.25, capped at 12.5
     MakeLevel(rig, [&](DataLevel& d) {
       d.changeSizeCam = own;
@@ -242,7 +243,7 @@ TEST(LevelStart, TheBottomWallGivesWayToConveyorsAndIsLeftAloneWithoutABelt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BoardRig rig;
-    rig.lm->levelEatFood = c.levelEatFood;
+    rig.tuning.levelEatFood = c.levelEatFood;
     rig.wallBottom->gameObject()->SetActive(c.wallShownBefore);
     std::vector<SnakeManager*> s = Snakes(rig, {SnakeColor::Green});
     eng::GameObject* conveyorObj = rig.engine.CreateObject("Conveyor");

@@ -44,7 +44,7 @@ TEST(FoodBelt, LayingPutsEveryPlannedFoodBehindTheFrontOneWithTheFrontDrawnOnTop
     FoodManager* f = rig.lm->listFood[static_cast<size_t>(k)];
     SCOPED_TRACE(k);
     EXPECT_EQ(f->gameObject()->Position(),
-              rig.posInsFood->Position() + rig.lm->deltaDis * static_cast<float>(k));
+              rig.posInsFood->Position() + rig.tuning.deltaDis * static_cast<float>(k));
     EXPECT_EQ(f->gameObject()->Parent(), rig.lm->parentFood.Get());
     EXPECT_EQ(f->imgIcon->sortingOrder, n - k);
     EXPECT_EQ(f->foodColor, rig.planner->Lst_FoodManager_GamePlay[static_cast<size_t>(k)].foodColor);
@@ -115,6 +115,7 @@ TEST(FoodBelt, OneStepEitherReachesThePointOrMovesTowardsIt) {
   };
   for (const Case& c : cases) {
     BoardRig rig;
+    rig.tuning.foodSpeed = 8;
     rig.LayBelt({rig.Snake(SnakeColor::Red, 4)});
     rig.gm->startGame = false;
     rig.gm->lockAllSnake = true;
@@ -458,10 +459,10 @@ TEST(FoodBelt, AppendingTakesTheNextPlannedFoodBehindTheLastOne) {
   BoardRig rig;
   rig.LayBelt({rig.Snake(SnakeColor::Red, 4), rig.Snake(SnakeColor::Blue, 4)});
   const auto& plan = rig.planner->Lst_FoodManager_GamePlay;
-  rig.lm->foodStart = 6;
+  rig.tuning.foodStart = 6;
 
   for (int i = 6; i < 8; ++i) {
-    const Vec3 behind = rig.lm->listFood.back()->gameObject()->Position() + rig.lm->deltaDis;
+    const Vec3 behind = rig.lm->listFood.back()->gameObject()->Position() + rig.tuning.deltaDis;
     rig.lm->LoadDataFoodNew();
     FoodManager* added = rig.lm->listFood.back();
     SCOPED_TRACE(i);

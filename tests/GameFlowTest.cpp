@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ShippedTuning.h"
 #include "app/Harness.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioClip.h"
@@ -131,6 +132,9 @@ struct BootWorld {
 
   explicit BootWorld(Options o) {
     store.SetInt(KeySave::levelNow, o.storedLevel);
+    services.tune.sumLevel = o.sumLevel;
+    services.tune.levelStartLoop = 1;
+    services.tune.exportLevel = o.exportLevel;
     services.store = &store;
     services.analytics = &analytics;
     services.haptics = haptics.get();
@@ -145,9 +149,6 @@ struct BootWorld {
     engine.BeginBatch();
     eng::GameObject* root = engine.CreateObject("GameManager");
     gm = root->AddComponent<GameManager>();
-    gm->sumLevel = o.sumLevel;
-    gm->levelStartLoop = 1;
-    gm->exportLevel = o.exportLevel;
     // The overlay rides with the GameManager's object, so it survives scene changes.
     eng::GameObject* overlay = engine.CreateObject("Transition", root);
     anim = overlay->AddComponent<eng::Animator>();
@@ -185,7 +186,7 @@ struct BootWorld {
   eng::MemoryStore store;
   eng::MemoryAnalyticsSink analytics;
   std::unique_ptr<eng::Haptics> haptics = eng::Haptics::CreateNull();
-  game::GameServices services;
+  testrig::TunedServices services;
   TwoScenes scenes;
   eng::Engine engine;
 
@@ -228,14 +229,14 @@ TEST(GameFlow, StoredProgressIsReadAtCreation) {
   store.SetInt(KeySave::levelNow, 7);
   store.SetInt(KeySave::valueCoin, 250);
   store.SetInt(KeySave::index_Skin, 2);
-  game::GameServices services;
+  testrig::TunedServices services;
   services.store = &store;
   eng::Engine engine;
   engine.AddModule(&services);
   engine.SetTargetFrameRate(30);
   engine.BeginBatch();
+  services.tune.exportLevel = true;
   auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
-  gm->exportLevel = true;
   engine.EndBatch();
   EXPECT_EQ(gm->levelNow, 7);
   EXPECT_EQ(gm->valueCoin, 250);
@@ -307,8 +308,8 @@ TEST(GameFlow, ALevelLoadCountsAsRunningUntilItsSceneIsUp) {
   EXPECT_FALSE(w.gm->LoadingLevel());
   // A level with no scene fails at once and is not left waiting.
   w.gm->levelNow = 5;
-  w.gm->sumLevel = 5;
-  w.gm->levelStartLoop = 5;
+  w.services.tune.sumLevel = 5;
+  w.services.tune.levelStartLoop = 5;
   w.gm->LoadLevel(1.2f);
   EXPECT_FALSE(w.gm->LoadingLevel());
 }
@@ -406,12 +407,14 @@ TEST(TrasitionManager, FitsTheBackgroundToTheOverlayCamerasView) {
 }
 
 TEST(Loading, FillsOverItsTimeAndEndsExactlyFull) {
+  testrig::TunedServices services;
+  services.tune.timeLoading = 0.5f;
   eng::Engine engine;
+  engine.AddModule(&services);
   engine.BeginBatch();
   eng::GameObject* obj = engine.CreateObject("Loading");
   auto* image = obj->AddComponent<eng::UiImage>();
   auto* loading = obj->AddComponent<game::Loading>();
-  loading->timeLoading = 0.5f;
   loading->imgFill = image;
   engine.EndBatch();
   float last = -1;
@@ -446,9 +449,9 @@ struct TapWorld {
     camera->orthographicSize = 10;
     eng::Camera::SetMain(camera);
 
+    services.tune.exportLevel = true;
+    services.tune.layer_SphereCast = 1u << 6;
     gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->exportLevel = true;
-    gm->layer_SphereCast = 1u << 6;
     eng::GameObject* handObj = engine.CreateObject("HandVideo");
     hand = handObj->AddComponent<eng::Animator>();
     hand->AddState("handvideoclick", eng::AnimClip{});
@@ -483,7 +486,7 @@ struct TapWorld {
   }
 
   eng::MemoryStore store;
-  game::GameServices services;
+  testrig::TunedServices services;
   eng::Engine engine;
   eng::Physics physics{engine};
   eng::UiSystem ui{engine};
@@ -520,10 +523,12 @@ TEST(GameFlowTaps, ATapOverTheInterfaceDoesNothingAtAllThatFrame) {
 }
 
 TEST(GameFlowTaps, WithoutAnInterfaceNothingIsOverIt) {
+  testrig::TunedServices services;
+  services.tune.exportLevel = true;
   eng::Engine engine;
+  engine.AddModule(&services);
   engine.BeginBatch();
   auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
-  gm->exportLevel = true;
   engine.EndBatch();
   EXPECT_FALSE(gm->IsOverUI());
   engine.Script().TapAt({10, 10}, kFrame / 2);
@@ -532,8 +537,8 @@ TEST(GameFlowTaps, WithoutAnInterfaceNothingIsOverIt) {
 
 TEST(GameFlowTaps, ACastThatHitsSomethingElseThanASnakeDoesNothing) {
   TapWorld w;
-  auto hit = w.physics.SphereCast(*w.camera, {270, 480}, w.gm->r_SphereCast, w.gm->dis_SphereCast,
-                                  w.gm->layer_SphereCast);
+  auto hit = w.physics.SphereCast(*w.camera, {270, 480}, w.services.tune.r_SphereCast,
+                                  w.services.tune.dis_SphereCast, w.services.tune.layer_SphereCast);
   ASSERT_TRUE(hit.has_value()) << "the tap does reach the stone";
   ASSERT_EQ(hit->collider->gameObject()->Name(), "Stone");
   const bool startGame = w.gm->startGame, lock = w.gm->lockAllSnake;
@@ -569,12 +574,12 @@ struct ManagerWorld {
     services.store = &store;
     engine.AddModule(&services);
     engine.BeginBatch();
+    services.tune.exportLevel = true;
     gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
-    gm->exportLevel = true;
     engine.EndBatch();
   }
   eng::MemoryStore store;
-  game::GameServices services;
+  testrig::TunedServices services;
   eng::Engine engine;
   GameManager* gm = nullptr;
 };

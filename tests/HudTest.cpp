@@ -11,6 +11,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
@@ -103,7 +104,7 @@ TEST(HudCoins, ThreeGainsMakeOneCountUpOfAtMostOneCoinAFrame) {
   ASSERT_TRUE(h.WaitUntilPlayable());
   game::UIManager* ui = h.Ui();
   ASSERT_EQ(ui->txt_Value_Coin->text, "50");
-  ui->timeBaseChangeTextCoin = 0.001f;  // far below a frame: still one coin a frame
+  h.Tuning().timeBaseChangeTextCoin = 0.001f;  // far below a frame: still one coin a frame
   const eng::Vec3 at{0, -2, -2};
   ui->Change_Value_Coin(4, true, at);
   h.Step();
@@ -132,7 +133,7 @@ TEST(HudCoins, TheCountUpStepsEveryBaseTimeAndSpendingSetsTheLabelAtOnce) {
   app::Harness h(Level(2, {{KeySave::valueCoin, 10}}));
   ASSERT_TRUE(h.WaitUntilPlayable());
   game::UIManager* ui = h.Ui();
-  ui->timeBaseChangeTextCoin = 0.09f;  // a coin every sixth frame
+  h.Tuning().timeBaseChangeTextCoin = 0.09f;  // a coin every sixth frame
   ui->Change_Value_Coin(3, true, {0, 0, -2});
   h.Step();
   EXPECT_EQ(ui->txt_Value_Coin->text, "11") << "the first step falls on the first frame";
@@ -152,7 +153,7 @@ TEST(HudCoins, CoinsFlyFromTheBoardToTheCounterWithoutTouchingItsFigure) {
   app::Harness h(Level(2));
   ASSERT_TRUE(h.WaitUntilPlayable());
   game::UIManager* ui = h.Ui();
-  ui->timeBaseChangeTextCoin = 10;  // hold the count-up on its first step
+  h.Tuning().timeBaseChangeTextCoin = 10;  // hold the count-up on its first step
   const size_t before = h.Engine().Pool().ActiveCount();
   ui->Change_Value_Coin(10, true, {2, -3, -2});
   ASSERT_EQ(ui->parentEffect->ChildCount(), 1);

@@ -14,6 +14,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
@@ -129,7 +130,7 @@ TEST(PanelWin, TheWinShowsTheRewardHidesTheLevelsPanelsAndTheClaimPaysAndLoadsTh
   EXPECT_FALSE(ui->titleAutoPlay->ActiveSelf());
   auto* win = ui->pannelWin->GetComponent<game::PannelWin>();
   ASSERT_NE(win, nullptr);
-  EXPECT_EQ(win->coinClaim, 20);  // data/boot.json
+  EXPECT_EQ(h.Tuning().coinClaim, 20);  // data/boot.json
   EXPECT_EQ(win->txtCoinClaim->text, "20");
   EXPECT_FALSE(win->btnClaimX3->ActiveSelf()) << "no advert service: no triple claim";
   const auto& plays = h.Run().Audio().History();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedTuning.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
@@ -70,6 +71,7 @@ class SnakeRig {
     engine = std::make_unique<eng::Engine>(1234, true);
     physics = std::make_unique<eng::Physics>(*engine);
     haptics = eng::Haptics::CreateNull();
+    services.tuning = &tuning;
     services.store = &store;
     services.haptics = haptics.get();
     engine->AddModule(&services);
@@ -85,6 +87,7 @@ class SnakeRig {
   SnakeRig& operator=(const SnakeRig&) = delete;
 
   // --- Members, in tear-down order (the engine goes before what its objects point at) -----------
+  game::Tuning tuning = testrig::ShippedTuning();  // a test may change its copy
   eng::MemoryStore store;
   std::unique_ptr<eng::Haptics> haptics;
   game::GameServices services;
@@ -100,12 +103,6 @@ class SnakeRig {
   game::WallController *wallTop = nullptr, *wallBottom = nullptr, *wallLeft = nullptr, *wallRight = nullptr;
   std::vector<game::ParkManager*> parks;
   game::DataLevel* dataLevel = nullptr;
-
-  /// The layer mask the snakes' obstacle rays see: resting, bounced, garage and in-garage snakes.
-  static uint32_t ObstacleMask() {
-    using namespace game::layers;
-    return Bit(kSnake) | Bit(kBounced) | Bit(kGarage) | Bit(kInGarage);
-  }
 
   // --- Building ----------------------------------------------------------------------------------
 
@@ -322,9 +319,7 @@ class SnakeRig {
     // The game flow's own first frame would load a level scene; the rig is the level.
     gm->SetEnabled(false);
     gm->levelNow = 2;
-    for (int c = 0; c < game::kColorCount; ++c) gm->listAllColor.push_back(static_cast<game::SnakeColor>(c));
     lm->LoadLevel(0);  // slots 1-4 open and free, the VIP slot closed, corner points placed
-    lm->levelEatFood = true;
   }
 
   game::SnakeManager* BuildSnake(const SnakeDef& d) {
@@ -340,15 +335,9 @@ class SnakeRig {
     s->snakeType = d.type;
     s->sumFood = d.sumFood;
     s->bodyStart = d.bodyStart;
-    s->snakeLayer = ObstacleMask();
 
     // The capsule covers the head and the visible (coiled) part of the body behind it.
-    float xStart = d.sumFood == 10  ? gm->x_BodyStart_10
-                   : d.sumFood == 6 ? gm->x_BodyStart_6
-                                    : gm->x_BodyStart_4;
-    float dx = d.sumFood == 10  ? gm->delta_X_Body_10
-               : d.sumFood == 6 ? gm->delta_X_Body_6
-                                : gm->delta_X_Body_4;
+    auto [xStart, dx] = tuning.BodySpacing(d.sumFood);
     float tail = xStart + dx * static_cast<float>(d.bodyStart - 1);  // negative: behind the head
     eng::ShapeDef capsule;
     capsule.kind = eng::ShapeKind::Capsule;

@@ -29,6 +29,12 @@ eng::Vec3 FacingOf(const eng::GameObject* o) {
   return o->Right();
 }
 
+// Where a parked snake faces: the tuning's angle_SnakeMoveDone, a turn about z.
+eng::Vec3 ParkedFacing(const SnakeRig& rig) {
+  const float z = rig.tuning.angle_SnakeMoveDone.z * eng::kDeg2Rad;
+  return {std::cos(z), std::sin(z), 0};
+}
+
 float LocalX(const SnakeManager* s, int k) {
   return s->parentBody->Child(k)->LocalPosition().x;
 }
@@ -52,8 +58,8 @@ TEST(SnakeAssembly, LayoutPointsStackBeyondBodyStartUntilLaidOut) {
   SnakeManager* s = rig.AddSnake(d);
   ASSERT_EQ(s->parentBody->ChildCount(), 7);
   // Size 6 takes the _6 spacing.
-  EXPECT_FLOAT_EQ(s->x_BodyStart, rig.gm->x_BodyStart_6);
-  EXPECT_FLOAT_EQ(s->delta_X_Body, rig.gm->delta_X_Body_6);
+  EXPECT_FLOAT_EQ(s->x_BodyStart, rig.tuning.x_BodyStart_6);
+  EXPECT_FLOAT_EQ(s->delta_X_Body, rig.tuning.delta_X_Body_6);
   EXPECT_FALSE(s->parentBody->ActiveSelf()) << "layout points are never drawn";
 
   const float x2 = s->x_BodyStart + 2 * s->delta_X_Body;
@@ -108,26 +114,26 @@ TEST(SnakeAssembly, CreationSetsTheRestingStateAndABodyHolderAtTheTop) {
   ExpectNear(s->bodyPartsHolder->Position(), {1, 2, 0});
 
   rig.Step();  // first frame
-  EXPECT_FLOAT_EQ(s->speedMove, rig.gm->speedSnakeMove);
-  EXPECT_FLOAT_EQ(s->speedRotate, rig.gm->speedSnakeRotate);
-  EXPECT_FLOAT_EQ(s->speedDayChuyen, rig.gm->speedSnakeDayChuyen);
+  EXPECT_FLOAT_EQ(s->speedMove, rig.tuning.speedSnakeMove);
+  EXPECT_FLOAT_EQ(s->speedRotate, rig.tuning.speedSnakeRotate);
+  EXPECT_FLOAT_EQ(s->speedDayChuyen, rig.tuning.speedSnakeDayChuyen);
   EXPECT_FALSE(s->exportData);
 }
 
 TEST(SnakeAssembly, ExportModeTakesTheExportSpeeds) {
   SnakeRig rig;
-  rig.gm->exportLevel = true;
+  rig.tuning.exportLevel = true;
   SnakeManager* s = rig.AddSnake({});
   rig.Step();
   EXPECT_TRUE(s->exportData);
-  EXPECT_FLOAT_EQ(s->speedMove, rig.gm->speedSnakeMoveExport);
-  EXPECT_FLOAT_EQ(s->speedRotate, rig.gm->speedSnakeRotateExport);
+  EXPECT_FLOAT_EQ(s->speedMove, rig.tuning.speedSnakeMoveExport);
+  EXPECT_FLOAT_EQ(s->speedRotate, rig.tuning.speedSnakeRotateExport);
   EXPECT_FLOAT_EQ(s->speedDayChuyen, 0);
 }
 
 TEST(SnakeAssembly, SegmentsAreAddedOnePerFrameWithTheirTargetsAndFollowTimes) {
   SnakeRig rig;
-  rig.gm->timeBodyFl = 0.1f;
+  rig.tuning.timeBodyFl = 0.1f;
   SnakeDef d;
   d.sumFood = 6;
   d.position = {0.5f, -1, 0};
@@ -157,7 +163,7 @@ TEST(SnakeAssembly, SegmentsAreAddedOnePerFrameWithTheirTargetsAndFollowTimes) {
 
 TEST(SnakeAssembly, ASingleLayoutPointMakesOneTailSegmentFollowingTheHead) {
   SnakeRig rig;
-  rig.gm->timeBodyFl = 0.1f;
+  rig.tuning.timeBodyFl = 0.1f;
   SnakeDef d;
   d.bodyStart = 1;
   SnakeManager* s = rig.AddSnake(d);
@@ -451,7 +457,7 @@ TEST(SnakeTap, FirstAcceptedTapWithNoFreeSlotLeavesTheSnakeRestingButStartsTheLe
 
 TEST(SnakeTap, ExportModeSlidesWithoutASlot) {
   SnakeRig rig;
-  rig.gm->exportLevel = true;
+  rig.tuning.exportLevel = true;
   SnakeManager* s = rig.AddSnake({});
   rig.Settle({s});
   rig.Ready();
@@ -465,7 +471,7 @@ TEST(SnakeTap, ExportModeSlidesWithoutASlot) {
 
 TEST(SnakeTap, ABoardWithoutFoodsSlidesWithoutASlot) {
   SnakeRig rig;
-  rig.lm->levelEatFood = false;
+  rig.tuning.levelEatFood = false;
   SnakeManager* s = rig.AddSnake({});
   rig.Settle({s});
   rig.Ready();
@@ -491,7 +497,7 @@ TEST(SnakeTap, AFreeSnakeBreaksItsStoneTakesTheFirstSlotAndSlides) {
   rig.Step();  // effects record where they were placed
   ASSERT_EQ(rig.effects.stoneBreak.size(), 1u);
   // Layout point bodyStart - 1 = 1, laid out: x_BodyStart + delta, along the snake's +x (world +y).
-  ExpectNear(rig.effects.stoneBreak[0], {0, -2 + rig.gm->x_BodyStart_4 + rig.gm->delta_X_Body_4, 0});
+  ExpectNear(rig.effects.stoneBreak[0], {0, -2 + rig.tuning.x_BodyStart_4 + rig.tuning.delta_X_Body_4, 0});
   EXPECT_EQ(s->indexParkUse, 1);
   EXPECT_FALSE(rig.parks[1]->canUse);
   ASSERT_EQ(rig.lm->listSnake.size(), 1u);
@@ -591,7 +597,7 @@ TEST(SnakeRoute, AFreeSnakeReachesItsSlotByTheRouteOfTheWallItTouches) {
 
     ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 3)) << "arrives";
     ExpectNear(s->gameObject()->Position(), rig.SlotSpot(1));
-    ExpectNear(FacingOf(s->gameObject()), {0, -1, 0}, 1e-4f);  // angle_SnakeMoveDone (0, 0, -90)
+    ExpectNear(FacingOf(s->gameObject()), ParkedFacing(rig), 1e-4f);  // angle_SnakeMoveDone
     EXPECT_FALSE(s->onMove);
     EXPECT_TRUE(s->goPark);
     EXPECT_EQ(s->gameObject()->Layer(), game::layers::kMoving);
@@ -639,10 +645,10 @@ TEST(SnakeRoute, TripTimeIsCappedAndTheBodyKeepsUp) {
   for (const Case c : {Case{1.5f, 1.5f, 0.75f}, Case{3.0f, 2.0f, 1.0f}}) {
     SCOPED_TRACE("timeSnakeMove " + std::to_string(c.timeSnakeMove));
     SnakeRig rig;
-    rig.gm->speedMovePark = 6;
-    rig.gm->speedSnakeMove = 12;
-    rig.gm->timeBodyFl = 0.05f;
-    rig.gm->timeSnakeMove = c.timeSnakeMove;
+    rig.tuning.speedMovePark = 6;
+    rig.tuning.speedSnakeMove = 12;
+    rig.tuning.timeBodyFl = 0.05f;
+    rig.tuning.timeSnakeMove = c.timeSnakeMove;
     SnakeManager* s = rig.AddSnake({});
     rig.Settle({s});
     // Route of length 12 in the board plane: (0, 0) -> (0, 6) -> (0, 12); depth does not count.
@@ -668,16 +674,17 @@ TEST(SnakeRoute, SlidingTurnsTowardTheSteeringPointAndAdvancesByAFixedStride) {
   s->posStart->SetLocalPosition({1, 1, 0});  // 45 degrees off the head's axis
   const eng::Vec3 before = s->gameObject()->Position();
   s->MoveBot();
-  // t = 0.02 x speedSnakeRotate (10) = 0.2 of the 45 degree difference.
-  EXPECT_NEAR(s->gameObject()->EulerAngles().z, 9, 1e-3);
-  EXPECT_NEAR(eng::Distance(before, s->gameObject()->Position()), rig.gm->speedSnakeMove * 0.02f, 1e-4);
+  // t = 0.02 x speedSnakeRotate (12 shipped) = 0.24 of the 45 degree difference.
+  const float t = 0.02f * rig.tuning.speedSnakeRotate;
+  EXPECT_NEAR(s->gameObject()->EulerAngles().z, 45 * t, 1e-3);
+  EXPECT_NEAR(eng::Distance(before, s->gameObject()->Position()), rig.tuning.speedSnakeMove * 0.02f, 1e-4);
   ExpectNear(s->myDirection, eng::Vec3{1, 1, 0}.Normalized());
 
-  // The shorter way round: from 9 degrees toward -135 is clockwise.
+  // The shorter way round: from 0 degrees toward -135 is clockwise.
   s->gameObject()->SetEulerAngles({0, 0, 0});
   s->posStart->SetLocalPosition({-1, -1, 0});
   s->MoveBot();
-  EXPECT_NEAR(s->gameObject()->EulerAngles().z, 360 - 27, 1e-3);
+  EXPECT_NEAR(s->gameObject()->EulerAngles().z, 360 - 135 * t, 1e-3);
 }
 
 TEST(SnakeRoute, PauseFreezesTheSlideAndTheBody) {
@@ -716,7 +723,7 @@ TEST(SnakeRoute, PauseFreezesTheSlideAndTheBody) {
 
 TEST(SnakeRoute, ConveyorSnakesRideWrapAndAcceptTapsOnlyInTheirZone) {
   SnakeRig rig;
-  rig.gm->speedSnakeDayChuyen = 1.5f;
+  rig.tuning.speedSnakeDayChuyen = 1.5f;
   SnakeDef d;
   d.type = SnakeType::DayChuyen;
   d.position = {-3, -6, 0};
@@ -977,7 +984,7 @@ TEST(SnakeVip, FliesIntoTheVipSlotOnItsTimeline) {
     EXPECT_EQ(s->listBody[i]->body2D->sortingOrder, bodyOrder[i] + 20);
     EXPECT_EQ(s->listBody[i]->objFood->GetComponent<eng::SpriteRenderer>()->sortingOrder, foodOrder[i] + 20);
   }
-  ExpectNear(FacingOf(s->gameObject()), {0, -1, 0});
+  ExpectNear(FacingOf(s->gameObject()), ParkedFacing(rig));
 
   at(0.2 - 2 * kFrame);
   ExpectNear(s->gameObject()->Position(), start);  // turning and growing first
@@ -1102,7 +1109,7 @@ TEST(SnakeEat, SizeFourTimeline) {
 
   rig.Step(2);
   EXPECT_GT(s->gameObject()->Position().y, parkedAt.y) << "leaving";
-  // 5 units at speedMovePark (14).
+  // 5 units at speedMovePark.
   ASSERT_TRUE(rig.StepUntil([&] { return s->onDone; }, 1));
   EXPECT_FALSE(s->gameObject()->ActiveSelf());
   EXPECT_FALSE(s->bodyPartsHolder->ActiveSelf());

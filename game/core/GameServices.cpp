@@ -18,4 +18,11 @@ GameServices& GameServices::Of(eng::Engine& engine) {
   return *s;
 }
 
+const Tuning& TuningOf(eng::Engine& engine) {
+  const Tuning* t = GameServices::Of(engine).tuning;
+  assert(t && "the game's services hold no tuning");
+  if (!t) std::abort();
+  return *t;
+}
+
 }  // namespace game

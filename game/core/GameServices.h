@@ -1,4 +1,4 @@
-// What the game's components need from the platform beyond the engine itself: the stored
+// What the game's components need beyond the engine itself: the game's tuning record, the stored
 // settings, sprites, audio, haptics and the analytics sink. The app (or a test) makes one per run
 // and plugs it into the engine; components reach it with GameServices::Of(engine).
 #pragma once
@@ -18,8 +18,11 @@ struct Sprite;
 
 namespace game {
 
+struct Tuning;
+
 class GameServices : public eng::EngineModule {
  public:
+  const Tuning* tuning = nullptr;  // the boot values; must be set before any scene is built
   eng::Store* store = nullptr;
   eng::SpriteLibrary* sprites = nullptr;  // may be null in logic-only tests
   eng::AudioDevice* audio = nullptr;
@@ -35,5 +38,8 @@ class GameServices : public eng::EngineModule {
   static GameServices& Of(eng::Engine& engine);
   static GameServices* Find(eng::Engine& engine) { return engine.FindModule<GameServices>(); }
 };
+
+/// The tuning of the game `engine` runs (its services must hold one).
+const Tuning& TuningOf(eng::Engine& engine);
 
 }  // namespace game

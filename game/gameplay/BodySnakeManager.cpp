@@ -5,6 +5,8 @@
 #include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SnakeManager.h"
 
@@ -36,7 +38,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 
 void BodySnakeManager::Awake() {
-  timeGetPos = timeBaseGetPos;
+  timeGetPos = TuningOf(GetEngine()).timeBaseGetPos;
   gameManager = GameManager::instance;
 }
 
@@ -86,7 +88,7 @@ void BodySnakeManager::UpdateMove() {
     timeGetPos -= GetEngine().DeltaTime();
     if (timeGetPos <= 0) {
       listPos.push_back(gameObject()->Position());
-      timeGetPos = timeBaseGetPos;
+      timeGetPos = TuningOf(GetEngine()).timeBaseGetPos;
     }
   }
 }

@@ -22,7 +22,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 class BodySnakeManager : public eng::Component {
  public:
   // Template.
-  float timeBaseGetPos = 0.05f;
+  // Seconds between looks at its target: the tuning's timeBaseGetPos.
   std::vector<eng::Vec3> listPos;
   eng::GameObject* objFood = nullptr;  // has a sprite renderer
   eng::Animator* anim = nullptr;

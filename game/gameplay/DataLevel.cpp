@@ -8,6 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
@@ -34,9 +36,8 @@ void DataLevel::Awake() {
   if (levelManager) levelManager->parentFood = parentFood;
 
   listColorChange.clear();
-  if (gameManager)
-    listColorRandom.insert(listColorRandom.end(), gameManager->listAllColor.begin(),
-                           gameManager->listAllColor.end());
+  const std::vector<SnakeColor>& allColors = TuningOf(GetEngine()).listAllColor;
+  listColorRandom.insert(listColorRandom.end(), allColors.begin(), allColors.end());
 
   for (SnakeColor c : kDealOrder) ListOfColor(c)->clear();
   for (SnakeManager* s : listSnake)
@@ -45,7 +46,8 @@ void DataLevel::Awake() {
 
   LoadNewColorSnake();
 
-  if (levelManager) levelManager->ChangeSizeCam(changeSizeCam ? sizeCamNew : levelManager->minSizeCam);
+  if (levelManager)
+    levelManager->ChangeSizeCam(changeSizeCam ? sizeCamNew : TuningOf(GetEngine()).minSizeCam);
 }
 
 DataLevel::~DataLevel() {
@@ -121,7 +123,7 @@ eng::Sequence DataLevel::StartSequence() {
 
   co_await eng::Seconds(0.1);
 
-  if (levelManager && levelManager->levelEatFood) LoadLevel();
+  if (levelManager && TuningOf(GetEngine()).levelEatFood) LoadLevel();
 }
 
 void DataLevel::LoadLevel() {

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
 #include "engine/render/Sprite.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 
@@ -66,7 +68,7 @@ void FoodManager::StepOnBelt(float fixedDt) {
   }
   GameManager* gm = gameManager ? gameManager : GameManager::instance;
   float pause = gm ? gm->speedPauseGame : 1.0f;
-  obj->SetPosition(eng::MoveTowards(pos, target, speedMove * fixedDt * pause));
+  obj->SetPosition(eng::MoveTowards(pos, target, TuningOf(GetEngine()).foodSpeed * fixedDt * pause));
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ class LevelManager;
 class FoodManager : public eng::Component {
  public:
   // Template.
-  float speedMove = 8;  // world units per second
+  // Its speed is the tuning's foodSpeed (world units per second).
   eng::SpriteRenderer* imgIcon = nullptr;
   std::vector<const eng::Sprite*> sprites;  // by colour value 0..9
 

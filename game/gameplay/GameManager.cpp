@@ -20,6 +20,7 @@
 #include "game/analytics/Tidewave_Api.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
@@ -71,8 +72,12 @@ void GameManager::Awake() {
   GetEngine().DontDestroyOnLoad(gameObject());
 }
 
+const Tuning& GameManager::Tune() const {
+  return TuningOf(GetEngine());
+}
+
 void GameManager::Start() {
-  if (!exportLevel) LoadLevel(3);
+  if (!Tune().exportLevel) LoadLevel(Tune().timeLoading);
 }
 
 GameManager::~GameManager() {
@@ -100,13 +105,13 @@ int GameManager::LevelToScene(int levelNow, int sumLevel, int levelStartLoop) {
 eng::Sequence GameManager::Delay_LoadLevel(float timeLoading) {
   ContinueLevel();
   onMoveBangChuyen = true;
-  startGame = exportLevel;
+  startGame = Tune().exportLevel;
   if (levelNow < 1) {
     GetEngine().GetLog().Warn("level number " + std::to_string(levelNow) + " is below 1; playing level 1");
     levelNow = 1;
   }
   if (Tidewave_Api::Ins) Tidewave_Api::Ins->LevelStart(levelNow);
-  levelLoad = LevelToScene(levelNow, sumLevel, levelStartLoop);
+  levelLoad = LevelToScene(levelNow, Tune().sumLevel, Tune().levelStartLoop);
   if (timeLoading < kTransitionBelowSeconds) Show_Transition(false, timeLoading + kTransitionExtraHold);
 
   std::shared_ptr<eng::AsyncSceneLoad> load = GetEngine().LoadSceneAsync(levelLoad);
@@ -177,7 +182,8 @@ void GameManager::Update() {
               engine.Pool().Spawn(effDown, camera->ScreenToWorld(pointer, kPointerDepth)))
         engine.Pool().Despawn(ripple, 1);
       if (eng::Physics* physics = eng::Physics::Of(engine)) {
-        auto hit = physics->SphereCast(*camera, pointer, r_SphereCast, dis_SphereCast, layer_SphereCast);
+        auto hit = physics->SphereCast(*camera, pointer, Tune().r_SphereCast, Tune().dis_SphereCast,
+                                       Tune().layer_SphereCast);
         if (hit && hit->collider)
           if (auto* snake = hit->collider->gameObject()->GetComponent<SnakeManager>())
             snake->Check_Snake_Move();

@@ -1,6 +1,6 @@
 // The game-wide singleton of the boot scene: stored progress, the level sequence and its loop,
 // scene loading behind the transition overlay, the tap dispatch to snakes, the coin wallet, the
-// board effects, the level-1 tutorial hand, and the tuning values the snake code reads.
+// board effects and the level-1 tutorial hand.
 #pragma once
 
 #include <memory>
@@ -21,6 +21,7 @@ namespace game {
 
 class LevelManager;
 class DataLevel;
+struct Tuning;
 
 /// Skin records: sprite sets filled in by the content.
 struct SpriteSkin {
@@ -41,9 +42,9 @@ class GameManager : public eng::Component {
   static inline GameManager* instance = nullptr;
 
   // --- Set in the boot scene -------------------------------------------------------------------
+  // The boot values (level sequence, tap cast, snake speeds and spacing) are the game's tuning
+  // record: Tune() here, TuningOf(engine) elsewhere.
   LevelManager* levelManager = nullptr;
-  int sumLevel = 1;
-  int levelStartLoop = 1;
   eng::Animator* animTransition = nullptr;
   std::string effDown = "EffDown";
   std::string effCoin = "EffCoin";
@@ -53,23 +54,6 @@ class GameManager : public eng::Component {
   eng::Animator* objHandVideo = nullptr;
   eng::GameObject* objFps = nullptr;
   eng::GameObject* objDebug = nullptr;
-  std::vector<SnakeColor> listAllColor;
-  bool exportLevel = false;
-  float r_SphereCast = 0.3f;
-  float dis_SphereCast = 100;
-  uint32_t layer_SphereCast = 0;
-
-  // Tuning read by the snake code.
-  float speedSnakeMove = 12, speedSnakeRotate = 10;
-  float speedSnakeMoveExport = 6, speedSnakeRotateExport = 5;
-  float speedSnakeDayChuyen = 1.5f;
-  float timeBodyFl = 0.05f;
-  float speedMovePark = 14;
-  float timeSnakeMove = 1.2f;
-  eng::Vec3 angle_SnakeMoveDone{0, 0, -90};
-  float x_BodyStart_4 = -0.5f, delta_X_Body_4 = -0.5f;
-  float x_BodyStart_6 = -0.45f, delta_X_Body_6 = -0.45f;
-  float x_BodyStart_10 = -0.4f, delta_X_Body_10 = -0.4f;
   std::string bodySnakeIns = "BodySnake";
   SkinHead skinHead_4, skinHead_6, skinHead_10;
   SkinBody skinBody_4, skinBody_6, skinBody_10;
@@ -95,6 +79,8 @@ class GameManager : public eng::Component {
   bool onCheat = false;
 
   // --- Operations -----------------------------------------------------------------------------
+  /// The game's tuning record (see game/core/Tuning.h).
+  const Tuning& Tune() const;
   void LoadLevel(float timeLoading);
   void StartGame();
   void PauseLevel();

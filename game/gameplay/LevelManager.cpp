@@ -25,6 +25,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextRenderer.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
@@ -35,6 +37,10 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
+
+const Tuning& LevelManager::Tune() const {
+  return TuningOf(GetEngine());
+}
 
 namespace {
 // Aspect ratio (width / height) the boards are laid out for: 9:16.
@@ -79,7 +85,7 @@ void LevelManager::ShowSumFood() {
 void LevelManager::Awake() {
   instance = this;
   GetEngine().DontDestroyOnLoad(gameObject());
-  if (mainCam) mainCam->clearColor = backGroundColor;
+  if (mainCam) mainCam->clearColor = Tune().backGroundColor;
 }
 
 LevelManager::~LevelManager() {
@@ -95,8 +101,8 @@ void LevelManager::ChangeSizeCam(float minsize) {
     size = minsize * kDesignAspect / aspect;
     if (size < minsize)
       size = minsize;
-    else if (size > maxSizeCam)
-      size = maxSizeCam;
+    else if (size > Tune().maxSizeCam)
+      size = Tune().maxSizeCam;
   }
   if (mainCam) mainCam->orthographicSize = size;
 }
@@ -198,7 +204,7 @@ void LevelManager::Unlock_Park_Continue() {
 
 void LevelManager::CheckWin() {
   if (onDone) return;
-  if (levelEatFood && !listFood.empty()) return;
+  if (Tune().levelEatFood && !listFood.empty()) return;
   DataLevel* content = Content();
   if (!content || !content->DoneLevel()) return;
   // The level number advances and is stored now; the panel comes after the last departure.
@@ -266,8 +272,8 @@ void LevelManager::LoadDataFoodStart() {
 
   eng::Vec3 start = posInsFood ? posInsFood->Position() : eng::Vec3{};
   for (int k = 0; k < n; ++k) {
-    FoodManager* food =
-        SpawnFood(start + deltaDis * static_cast<float>(k), (*plan)[static_cast<size_t>(k)].foodColor, n - k);
+    FoodManager* food = SpawnFood(start + Tune().deltaDis * static_cast<float>(k),
+                                  (*plan)[static_cast<size_t>(k)].foodColor, n - k);
     if (food) listFood.push_back(food);
   }
 
@@ -297,10 +303,10 @@ void LevelManager::FixedUpdate() {
 void LevelManager::LoadDataFoodNew() {
   if (!refresData) return;
   const auto& plan = refresData->Lst_FoodManager_GamePlay;
-  int i = foodStart + countFoodNew;
+  int i = Tune().foodStart + countFoodNew;
   if (i < 0 || i >= static_cast<int>(plan.size())) return;
   if (listFood.empty() || !listFood.back()) return;  // the new food goes behind the last one
-  posInsFoodNew = listFood.back()->gameObject()->Position() + deltaDis;
+  posInsFoodNew = listFood.back()->gameObject()->Position() + Tune().deltaDis;
   FoodManager* food =
       SpawnFood(posInsFoodNew, plan[static_cast<size_t>(i)].foodColor, static_cast<int>(plan.size()) - i);
   if (!food) return;

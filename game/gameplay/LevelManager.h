@@ -23,33 +23,28 @@ class ParkManager;
 class RefreshDataLoadlevel;
 class SnakeManager;
 class WallController;
+struct Tuning;
 
 class LevelManager : public eng::Component {
  public:
   static inline LevelManager* instance = nullptr;
 
-  // --- Set in the boot scene -------------------------------------------------------------------
+  // --- Set in the boot scene (its values: the game's tuning record, Tune()) -------------------
   RefreshDataLoadlevel* refresData = nullptr;
   GameManager* gameManager = nullptr;
-  bool levelEatFood = true;
   eng::Camera* mainCam = nullptr;
-  eng::Color backGroundColor{};
-  float minSizeCam = 10, maxSizeCam = 12.5f;
   WallController* wallTop = nullptr;
   WallController* wallBottom = nullptr;
   eng::GameObject* wallLeft = nullptr;
   eng::GameObject* wallRight = nullptr;
   std::vector<ParkManager*> listPark;
   eng::GameObject* tut_ParkVip = nullptr;
-  int maxFoodSort = 12;
   // Food belt.
   std::string prefabFood = "Food";
   eng::GameObject* posInsFood = nullptr;
-  eng::Vec3 deltaDis{0.55f, 0, 0};
   std::vector<eng::GameObject*> posFoodMove;
   eng::TextRenderer* txtSumFood = nullptr;
   eng::Animator* animBangChuyen = nullptr;
-  int foodStart = 0;
   eng::ObjectRef parentFood;  // handed over by the level content
 
   // --- Run time ---------------------------------------------------------------------------------
@@ -71,6 +66,8 @@ class LevelManager : public eng::Component {
   bool on_UseBooster_AutoPlay = false;
 
   // --- Board and slots ---------------------------------------------------------------------------
+  /// The game's tuning record (see game/core/Tuning.h).
+  const Tuning& Tune() const;
   void ChangeSizeCam(float minsize);
   void LoadLevel(float deltaX);
   int Get_IndexPark_Use() const;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/BodySnakeManager.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/GameManager.h"
@@ -109,19 +111,7 @@ void SnakeManager::Awake() {
   }
   gameManager = Gm();
 
-  x_BodyStart = delta_X_Body = 0;
-  if (gameManager) {
-    if (sumFood == 10) {
-      x_BodyStart = gameManager->x_BodyStart_10;
-      delta_X_Body = gameManager->delta_X_Body_10;
-    } else if (sumFood == 6) {
-      x_BodyStart = gameManager->x_BodyStart_6;
-      delta_X_Body = gameManager->delta_X_Body_6;
-    } else if (sumFood == 4) {
-      x_BodyStart = gameManager->x_BodyStart_4;
-      delta_X_Body = gameManager->delta_X_Body_4;
-    }
-  }
+  std::tie(x_BodyStart, delta_X_Body) = TuningOf(GetEngine()).BodySpacing(sumFood);
 
   // The segments live under a top-level holder of their own so that they can trail the head.
   bodyPartsHolder = GetEngine().CreateObject(gameObject()->Name() + "-BodyPartsHolder");
@@ -132,16 +122,15 @@ void SnakeManager::Awake() {
 
 void SnakeManager::Start() {
   if (!gameManager) gameManager = Gm();
-  exportData = gameManager && gameManager->exportLevel;
-  if (gameManager) {
-    if (exportData) {
-      speedMove = gameManager->speedSnakeMoveExport;
-      speedRotate = gameManager->speedSnakeRotateExport;
-    } else {
-      speedMove = gameManager->speedSnakeMove;
-      speedDayChuyen = gameManager->speedSnakeDayChuyen;
-      speedRotate = gameManager->speedSnakeRotate;
-    }
+  const Tuning& tune = TuningOf(GetEngine());
+  exportData = tune.exportLevel;
+  if (exportData) {
+    speedMove = tune.speedSnakeMoveExport;
+    speedRotate = tune.speedSnakeRotateExport;
+  } else {
+    speedMove = tune.speedSnakeMove;
+    speedDayChuyen = tune.speedSnakeDayChuyen;
+    speedRotate = tune.speedSnakeRotate;
   }
   skinID = GetRandomSkinID();
   CreateSnake();
@@ -206,7 +195,7 @@ void SnakeManager::AddBodypartMain(int i) {
   listBody.push_back(body);
 
   const int last = parentBody->ChildCount() - 1;
-  const float base = gameManager->timeBodyFl;
+  const float base = TuningOf(GetEngine()).timeBodyFl;
   float follow = base;
   eng::GameObject* target = nullptr;
   auto ahead = [&]() -> eng::GameObject* {
@@ -295,7 +284,7 @@ void SnakeManager::Check_Snake_Move() {
 
   if (gm && !gm->startGame) gm->startGame = true;  // the first accepted tap starts the level
   LoadPosBody(true, SnakeType::Normal);
-  if (gm && gm->exportLevel) {
+  if (TuningOf(GetEngine()).exportLevel) {
     OnOffMove(true);
     return;
   }
@@ -304,7 +293,7 @@ void SnakeManager::Check_Snake_Move() {
     VipSlotMove();
     return;
   }
-  if (lm && lm->levelEatFood) {
+  if (lm && TuningOf(GetEngine()).levelEatFood) {
     const bool blocked = Check_Obstacle();
     if (snakeType != SnakeType::DayChuyen && !blocked) {
       if (UIManager::instance) UIManager::instance->Hidden_AutoPlay();
@@ -326,7 +315,7 @@ eng::Collider* SnakeManager::RayCastPastSelf(eng::Vec3 origin, eng::Vec3 dir) co
   // the world never reports a collider that contains the ray's origin, so the second cast looks
   // beyond it. A convex capsule can be met at most once, the loop bound is only a guard.
   for (int tries = 0; tries < 4 && left > 0; ++tries) {
-    auto hit = physics->RayCast(origin, dir, left, snakeLayer);
+    auto hit = physics->RayCast(origin, dir, left, TuningOf(GetEngine()).snakeLayer);
     if (!hit) return nullptr;
     if (hit->collider != boxBody) return hit->collider;
     origin = hit->point + dir * kPastSelf;
@@ -408,7 +397,7 @@ void SnakeManager::VipSlotMove() {
 
   if (bodyPartsHolder) bodyPartsHolder->SetParent(self, true);  // the segments fly with the head
 
-  const eng::Vec3 angleDone = gm ? gm->angle_SnakeMoveDone : eng::Vec3{0, 0, -90};
+  const eng::Vec3 angleDone = TuningOf(GetEngine()).angle_SnakeMoveDone;
   self->SetEulerAngles(angleDone);
   tweens.Kill(self);
 
@@ -562,7 +551,8 @@ void SnakeManager::OnTriggerEnter(eng::Collider* other) {
   eng::GameObject* otherObj = other->gameObject();
   GameManager* gm = Gm();
   LevelManager* lm = Lm();
-  if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm && lm->levelEatFood) {
+  if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm &&
+      TuningOf(GetEngine()).levelEatFood) {
     if (snakeType == SnakeType::Normal && otherObj->CompareTag(tags::kWall)) {
       if (auto* wall = otherObj->GetComponent<WallController>()) StartMove(wall);
     }
@@ -596,8 +586,9 @@ void SnakeManager::OnTriggerExit(eng::Collider* other) {
   if (snakeType == SnakeType::DayChuyen && otherObj->CompareTag(tags::kDontClick)) canClick = false;
   GameManager* gm = Gm();
   LevelManager* lm = Lm();
-  if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm && lm->levelEatFood &&
-      snakeType == SnakeType::Normal && otherObj->CompareTag(tags::kWall)) {
+  if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm &&
+      TuningOf(GetEngine()).levelEatFood && snakeType == SnakeType::Normal &&
+      otherObj->CompareTag(tags::kWall)) {
     if (auto* wall = otherObj->GetComponent<WallController>()) StartMove(wall);
   }
 }
@@ -640,10 +631,9 @@ void SnakeManager::StartMove(WallController* wallCol) {
   const float length = RouteLength(listPosMove);
 
   // The body's follow times for the trip, scaled when the trip is cut short so it keeps up.
-  const float timeBodyFl = gm ? gm->timeBodyFl : 0.05f;
-  const float speedSnakeMove = gm ? gm->speedSnakeMove : 12.0f;
-  const float speedMovePark = gm ? gm->speedMovePark : 14.0f;
-  const float timeSnakeMove = gm ? gm->timeSnakeMove : 1.2f;
+  const Tuning& tune = TuningOf(GetEngine());
+  const float timeBodyFl = tune.timeBodyFl, speedSnakeMove = tune.speedSnakeMove;
+  const float speedMovePark = tune.speedMovePark, timeSnakeMove = tune.timeSnakeMove;
   for (size_t i = 0; i < listBody.size(); ++i)
     if (listBody[i])
       listBody[i]->timeFollow = timeBodyFl * (speedSnakeMove / speedMovePark) * (i == 0 ? 0.7f : 1.1f);
@@ -664,7 +654,7 @@ void SnakeManager::StartMove(WallController* wallCol) {
       ->OnComplete([this] {
         eng::GameObject* me = gameObject();
         OnOffMove(false);
-        if (GameManager* g = Gm()) me->SetEulerAngles(g->angle_SnakeMoveDone);
+        me->SetEulerAngles(TuningOf(GetEngine()).angle_SnakeMoveDone);
         for (size_t i = 0; i < listBody.size(); ++i) {
           eng::GameObject* p = LayoutPoint(static_cast<int>(i));
           if (!listBody[i] || !p) continue;
@@ -798,7 +788,7 @@ void SnakeManager::SnakeFullFood() {
   Sound(&AudioManager::sound_Eff_Coin);
   if (indexParkUse == 0 && park && park->namePark) park->namePark->SetActive(false);
 
-  const float speedMovePark = gm ? gm->speedMovePark : 14.0f;
+  const float speedMovePark = TuningOf(GetEngine()).speedMovePark;
   auto& tweens = GetEngine().Tweens();
   tweens.Kill(self);
   tweens.Path(self, listPosMove, length / speedMovePark, eng::PathMode::TopDown2D)

@@ -30,7 +30,6 @@ class SnakeManager : public eng::Component {
   eng::Collider* boxBody = nullptr;
   eng::GameObject* objArrow = nullptr;
   eng::GameObject* objQuestion = nullptr;
-  uint32_t snakeLayer = 0;
   eng::GameObject* posRaycast1 = nullptr;
   eng::GameObject* posRaycast2 = nullptr;
   eng::SpriteRenderer* head2D = nullptr;
@@ -120,7 +119,7 @@ class SnakeManager : public eng::Component {
   /// Head then segments 0..sumFood-1, each read with `read` (positions or angles).
   std::vector<eng::Vec3> ExportWith(eng::Vec3 (*read)(const eng::GameObject&)) const;
   void VipSlotMove();
-  /// Nearest collider on `snakeLayer` along `dir` from `origin`, looking past this snake's own
+  /// Nearest collider on the tuning's `snakeLayer` along `dir` from `origin`, looking past this snake's own
   /// collider, or null.
   eng::Collider* RayCastPastSelf(eng::Vec3 origin, eng::Vec3 dir) const;
   /// The snake's facing: its local +x in world space, normalised (zero when degenerate).

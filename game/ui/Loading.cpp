@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 
 namespace game {
 
@@ -17,6 +19,7 @@ void Loading::SetFill(float fraction) {
 }
 
 eng::Sequence Loading::Fill() {
+  const float timeLoading = TuningOf(GetEngine()).timeLoading;
   float time = 0;
   SetFill(0);
   while (time < timeLoading) {

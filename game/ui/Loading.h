@@ -1,4 +1,4 @@
-// The boot scene's loading bar: fills over timeLoading seconds, exactly full at the end.
+// The boot scene's loading bar: fills over the tuning's timeLoading seconds, exactly full at the end.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -11,7 +11,6 @@ namespace game {
 
 class Loading : public eng::Component {
  public:
-  float timeLoading = 3;
   eng::UiImage* imgFill = nullptr;
 
   void Start() override;

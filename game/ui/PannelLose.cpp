@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/ui/UIManager.h"
@@ -16,8 +18,8 @@ UIManager* Ui(UIManager* mine) {
 
 void PannelLose::Awake() {
   uiManager = UIManager::instance;
-  if (txtCoin_Unlock) txtCoin_Unlock->text = GameManager::Convert_Coin(coinContinue);
-  if (txtCoin_Sort) txtCoin_Sort->text = GameManager::Convert_Coin(coinContinue);
+  if (txtCoin_Unlock) txtCoin_Unlock->text = GameManager::Convert_Coin(TuningOf(GetEngine()).coinContinue);
+  if (txtCoin_Sort) txtCoin_Sort->text = GameManager::Convert_Coin(TuningOf(GetEngine()).coinContinue);
 }
 
 void PannelLose::OnEnable() {
@@ -46,12 +48,12 @@ void PannelLose::Btn_Continue(bool ads) {
   }
   GameManager* gm = GameManager::instance;
   if (!gm) return;
-  if (gm->valueCoin < coinContinue) {
+  if (gm->valueCoin < TuningOf(GetEngine()).coinContinue) {
     if (UIManager* ui = Ui(uiManager)) ui->LoseCoin();
     return;
   }
   Continue();
-  if (UIManager* ui = Ui(uiManager)) ui->Change_Value_Coin(-coinContinue, false, {});
+  if (UIManager* ui = Ui(uiManager)) ui->Change_Value_Coin(-TuningOf(GetEngine()).coinContinue, false, {});
   gameObject()->SetActive(false);
 }
 

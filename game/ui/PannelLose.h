@@ -17,7 +17,6 @@ class UIManager;
 class PannelLose : public eng::Component {
  public:
   // --- Set in the template --------------------------------------------------------------------
-  int coinContinue = 100;
   eng::UiLabel* txtCoin_Unlock = nullptr;
   eng::UiLabel* txtCoin_Sort = nullptr;
   eng::GameObject* objContinue_Unlock = nullptr;

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/ui/UIManager.h"
 
@@ -15,7 +17,7 @@ void PannelWin::Awake() {
 }
 
 void PannelWin::OnEnable() {
-  if (txtCoinClaim) txtCoinClaim->text = std::to_string(coinClaim);
+  if (txtCoinClaim) txtCoinClaim->text = std::to_string(TuningOf(GetEngine()).coinClaim);
   if (AudioManager* audio = AudioManager::instance) audio->PlaySound_Effect(audio->sound_PhaoHoa);
   UIManager* ui = uiManager ? uiManager : UIManager::instance;
   if (!ui) return;
@@ -36,7 +38,8 @@ void PannelWin::Btn_ClaimX3() {
 void PannelWin::ClaimCoinWin(int gt) {
   // The figure the panel showed is paid, and stored, before the next level loads.
   UIManager* ui = uiManager ? uiManager : UIManager::instance;
-  if (ui && coinClaim > 0 && gt > 0) ui->Change_Value_Coin(coinClaim * gt, false, {});
+  if (ui && TuningOf(GetEngine()).coinClaim > 0 && gt > 0)
+    ui->Change_Value_Coin(TuningOf(GetEngine()).coinClaim * gt, false, {});
   if (GameManager::instance) GameManager::instance->LoadLevel(1.2f);
   gameObject()->SetActive(false);
 }

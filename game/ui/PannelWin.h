@@ -1,7 +1,7 @@
 // The win panel: shown a second after a level is won. It shows the reward figure, plays the
 // fireworks, and its claim loads the next level (which the win has already stored).
 //
-// A claim pays the figure it shows: Btn_Claim credits coinClaim. The x3 claim would triple it
+// A claim pays the figure it shows: Btn_Claim credits the tuning's coinClaim. The x3 claim would triple it
 // after an advert; the game has no advert service, so the template keeps that button hidden and
 // Btn_ClaimX3 (if something ever calls it) pays three times the figure.
 #pragma once
@@ -19,7 +19,6 @@ class UIManager;
 class PannelWin : public eng::Component {
  public:
   // --- Set in the template --------------------------------------------------------------------
-  int coinClaim = 20;
   eng::UiLabel* txtCoinClaim = nullptr;
   eng::GameObject* btnClaimX3 = nullptr;  // hidden while there is no advert service
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Ui.h"
 #include "game/analytics/Tidewave_Api.h"
 #include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
@@ -90,7 +91,7 @@ void UIManager::Update() {
   coinOld += 1;
   if (txt_Value_Coin) txt_Value_Coin->text = GameManager::Convert_Coin(coinOld);
   if (coinOld < gm->valueCoin) {
-    timeChangeTextCoin = timeBaseChangeTextCoin;
+    timeChangeTextCoin = TuningOf(GetEngine()).timeBaseChangeTextCoin;
   } else {
     if (txt_Value_Coin) txt_Value_Coin->text = GameManager::Convert_Coin(gm->valueCoin);
     timeChangeTextCoin = 0;

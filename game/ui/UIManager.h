@@ -53,7 +53,6 @@ class UIManager : public eng::Component {
   eng::GameObject* btn_AutoPlay = nullptr;  // children 0, 1, 2: its three faces
   eng::UiLabel* txt_Value_Coin = nullptr;
   eng::Animator* anim_LoseCoin = nullptr;
-  float timeBaseChangeTextCoin = 0.03f;
   eng::UiInputField* txtPass = nullptr;
   eng::UiInputField* txtCoin = nullptr;
   eng::UiInputField* txtLevelCheat = nullptr;

@@ -41,6 +41,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
@@ -313,7 +315,7 @@ class GameBoard {
       eng::Vec3 origin = o->Position();
       float left = 100;
       for (int tries = 0; tries < 4 && left > 0; ++tries) {
-        auto hit = physics->RayCast(origin, dir, left, s->snakeLayer);
+        auto hit = physics->RayCast(origin, dir, left, game::TuningOf(harness_->Engine()).snakeLayer);
         if (!hit) break;
         if (hit->collider != s->boxBody) {
           auto* other = hit->collider->gameObject()->GetComponent<game::SnakeManager>();
