@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/render/ColorVision.h"
+
 namespace app {
 
 namespace {
@@ -36,6 +38,8 @@ Usage: snakebelt [options]
   --save-dir DIR          where settings and player files live (default: your user folder)
   --data-dir DIR          the game's data folder (default: the shipped data/)
   --screenshot FILE       write a PNG of the last frame (also headless)
+  --screenshot-vision V   write the screenshot as seen with protanopia, deuteranopia or
+                          tritanopia (a colour-vision simulation; default normal)
   --size WxH              window or screenshot size in pixels (default 540x960)
   --software-render       draw with SDL's software renderer
   --analytics on|off      write progress events to analytics.jsonl (default on)
@@ -90,6 +94,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;
+    } else if (a == "--screenshot-vision") {
+      if (!value(v) || !eng::VisionFromName(v))
+        return fail("--screenshot-vision needs normal, protanopia, deuteranopia or tritanopia");
+      o.screenshotVision = v;
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs WxH, e.g. 540x960");
       auto x = v.find('x');

@@ -23,8 +23,9 @@ struct Options {
   std::filesystem::path saveDir;  // empty: the platform's per-user folder
   std::filesystem::path dataDir;  // empty: the shipped data folder
   std::filesystem::path screenshot;
-  std::optional<int> level;         // start at this level (as if stored)
-  std::filesystem::path levelFile;  // play this level file (as the scene of --level, default 1)
+  std::string screenshotVision = "normal";  // the screenshot as a player with this vision sees it
+  std::optional<int> level;                 // start at this level (as if stored)
+  std::filesystem::path levelFile;          // play this level file (as the scene of --level, default 1)
   bool analytics = true;
   std::string bot;  // "" or "solution"
   std::filesystem::path report;

@@ -22,6 +22,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/ColorVision.h"
 #include "engine/render/ImageUtil.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -152,7 +153,8 @@ bool Runtime::Init(const Options& options, std::string* error,
     for (auto& a : art) {
       // Body pieces are drawn facing +x like the head, but a segment turns its picture a quarter
       // turn (it lies across its follow axis): turn the pixels back once here.
-      if (a.name.rfind("snake/body_", 0) == 0 || a.name.rfind("snake/qbody_", 0) == 0)
+      if (a.name.rfind("snake/body_", 0) == 0 || a.name.rfind("snake/qbody_", 0) == 0 ||
+          a.name.rfind("snake/mbody_", 0) == 0)
         a.image = eng::RotateClockwise(a.image);
       eng::Sprite s;
       s.name = a.name;
@@ -397,9 +399,20 @@ bool Runtime::WriteReport(const std::filesystem::path& file, std::string* error)
 // --- Screenshots ---------------------------------------------------------------------------------
 
 bool Runtime::Screenshot(const std::filesystem::path& file, std::string* error) {
+  // The last frame, as seen with the vision asked for (normal leaves the pixels alone).
+  auto save = [&] {
+    eng::Image image;
+    std::string why;
+    if (!renderer_->ReadPixels(image, &why)) {
+      if (error) *error = "cannot save '" + file.string() + "': " + why;
+      return false;
+    }
+    eng::SimulateVision(image, eng::VisionFromName(options_.screenshotVision).value_or(eng::Vision::Normal));
+    return eng::SavePng(image, file.string(), error);
+  };
   if (window_) {
     render_->Draw();
-    return renderer_->SavePng(file.string(), error);
+    return save();
   }
   if (!renderer_) {
     std::string why;
@@ -412,7 +425,7 @@ bool Runtime::Screenshot(const std::filesystem::path& file, std::string* error) 
   render_->SetRenderer(renderer_.get());
   render_->Draw();
   render_->SetRenderer(nullptr);
-  return renderer_->SavePng(file.string(), error);
+  return save();
 }
 
 }  // namespace app

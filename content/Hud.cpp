@@ -370,7 +370,7 @@ eng::GameObject* BuildLosePanel(eng::Engine& e) {
 eng::GameObject* BuildSettingPanel(eng::Engine& e) {
   eng::GameObject* root = PanelRoot(e, "PannelSetting");
   auto* panel = root->AddComponent<game::PannelSetting>();
-  eng::GameObject* card = Card(e, root, {0, 0}, {860, 1060});
+  eng::GameObject* card = Card(e, root, {0, 0}, {860, 1180});
   eng::UiImage* header = Image(e, card, "Header", "ui/panel_header", kTop, {0, -50}, {620, 140});
   header->raycastTarget = false;
   Label(e, header->gameObject(), "Title", "SETTINGS", 72, kStretch, {0, -6}, {-60, -30}, kWhite);
@@ -385,12 +385,15 @@ eng::GameObject* BuildSettingPanel(eng::Engine& e) {
   SwitchRow(
       e, card, "Vibration", "ui/icon_vibration", "Vibration", 460, [panel] { panel->ChangeStateRung(); },
       panel->obj_On_Rung, panel->obj_Off_Rung);
+  SwitchRow(
+      e, card, "ColorBlind", "ui/icon_marks", "Colour-blind", 610,
+      [panel] { panel->ChangeStateColorBlind(); }, panel->obj_On_ColorBlind, panel->obj_Off_ColorBlind);
 
   game::RippleButton* home =
-      Button(e, card, "BtnHome", "ui/button_blue", kTop, {-190, 650}, {340, 150}, [panel] { panel->Home(); });
+      Button(e, card, "BtnHome", "ui/button_blue", kTop, {-190, 780}, {340, 150}, [panel] { panel->Home(); });
   Image(e, home->gameObject(), "Icon", "ui/icon_home", kLeft, {30, -6}, {72, 72})->raycastTarget = false;
   Label(e, home->gameObject(), "Text", "HOME", 54, kStretch, {48, -6}, {-140, -30});
-  game::RippleButton* replay = Button(e, card, "BtnReplay", "ui/button_green", kTop, {190, 650}, {340, 150},
+  game::RippleButton* replay = Button(e, card, "BtnReplay", "ui/button_green", kTop, {190, 780}, {340, 150},
                                       [panel] { panel->Replay(); });
   Image(e, replay->gameObject(), "Icon", "ui/icon_replay", kLeft, {30, -6}, {72, 72})->raycastTarget = false;
   Label(e, replay->gameObject(), "Text", "REPLAY", 54, kStretch, {48, -6}, {-140, -30});

@@ -199,8 +199,10 @@ void GameScenes::RegisterTemplates(eng::Engine& engine) {
     GameObject* root = e.CreateObject("Food");
     auto* food = root->AddComponent<game::FoodManager>();
     food->imgIcon = AddSprite(e, root, "food/0", 0);
-    for (int c = 0; c < game::kColorCount; ++c)
+    for (int c = 0; c < game::kColorCount; ++c) {
       food->sprites.push_back(SpriteOf(e, "food/" + std::to_string(c)));
+      food->spritesMarked.push_back(SpriteOf(e, "food/mark_" + std::to_string(c)));
+    }
     return root;
   });
 
@@ -252,17 +254,22 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   // Game flow.
   GameObject* gmObj = e.CreateObject("GameManager");
   auto* gm = gmObj->AddComponent<game::GameManager>();
-  // Skins: one skin set, ten colours, three size families.
+  // Skins: one skin set, ten colours, three size families; each also marked for colour-blind mode.
   auto family = [&](int size, game::SkinHead& head, game::SkinBody& body) {
-    head.listSkin.assign(1, {});
-    body.listSkin.assign(1, {});
-    for (int col = 0; col < game::kColorCount; ++col) {
-      std::string base = std::to_string(size) + "_0_" + std::to_string(col);
-      head.listSkin[0].sprSkin.push_back(SpriteOf(e, "snake/head_" + base));
-      game::SpriteSkin pieces;
-      for (int p = 0; p < 3; ++p)
-        pieces.sprSkin.push_back(SpriteOf(e, "snake/body_" + base + "_" + std::to_string(p)));
-      body.listSkin[0].colorSkin.push_back(pieces);
+    for (bool marked : {false, true}) {
+      auto& heads = marked ? head.listSkinMarked : head.listSkin;
+      auto& bodies = marked ? body.listSkinMarked : body.listSkin;
+      const std::string h = marked ? "snake/mhead_" : "snake/head_",
+                        b = marked ? "snake/mbody_" : "snake/body_";
+      heads.assign(1, {});
+      bodies.assign(1, {});
+      for (int col = 0; col < game::kColorCount; ++col) {
+        std::string base = std::to_string(size) + "_0_" + std::to_string(col);
+        heads[0].sprSkin.push_back(SpriteOf(e, h + base));
+        game::SpriteSkin pieces;
+        for (int p = 0; p < 3; ++p) pieces.sprSkin.push_back(SpriteOf(e, b + base + "_" + std::to_string(p)));
+        bodies[0].colorSkin.push_back(pieces);
+      }
     }
   };
   family(4, gm->skinHead_4, gm->skinBody_4);

@@ -26,6 +26,7 @@ std::vector<SpriteArt> DrawAllArt() {
   art::AddBoardJobs(jobs);
   art::AddFxJobs(jobs);
   art::AddUiJobs(jobs);
+  art::AddMarkJobs(jobs);
 
   // Each job writes only its own list, so the result does not depend on how the jobs are spread over
   // threads. Start-up is the only time this runs; the threads are gone when it returns.
@@ -129,6 +130,16 @@ std::vector<std::string> ArtNames() {
                         "ui/ribbon_lose",
                         "ui/white"})
     names.emplace_back(n);
+  // The colour-marked pictures, in the order of AddMarkJobs.
+  for (const art::SnakeSize& s : art::kSnakeSizes) {
+    for (int c = 0; c < art::kSnakeColorCount; ++c) add("snake/mhead_%d_0_%d", s.foods, c);
+    for (int p = 0; p < 3; ++p)
+      for (int c = 0; c < art::kSnakeColorCount; ++c) add("snake/mbody_%d_0_%d_%d", s.foods, c, p);
+  }
+  for (int c = 0; c < art::kSnakeColorCount; ++c) add("food/mark_%d", c);
+  for (int c = 0; c < art::kSnakeColorCount; ++c) add("garage/msign_%d", c);
+  for (int c = 0; c < art::kSnakeColorCount; ++c) add("ui/mark_%d", c);
+  names.emplace_back("ui/icon_marks");
   return names;
 }
 

@@ -22,6 +22,12 @@ void AddFoodJobs(ArtJobs& jobs);   // food/...
 void AddBoardJobs(ArtJobs& jobs);  // slot/, board/, belt/, garage/, conveyor/
 void AddFxJobs(ArtJobs& jobs);     // fx/..., ui/hand, ui/transition
 void AddUiJobs(ArtJobs& jobs);     // the rest of ui/...
+void AddMarkJobs(ArtJobs& jobs);   // the colour-marked pictures, ui/mark_N, ui/icon_marks
+
+// The marked families, called by AddMarkJobs in this order.
+void AddMarkedSnakeJobs(ArtJobs& jobs);  // snake/mhead_..., snake/mbody_...
+void AddMarkedFoodJobs(ArtJobs& jobs);   // food/mark_N
+void AddMarkedBoardJobs(ArtJobs& jobs);  // garage/msign_N
 
 /// Snake sizes (foods eaten) and their head and body diameters in world units.
 struct SnakeSize {
@@ -40,6 +46,10 @@ void DrawSnakePiece(cairo_t* cr, double diameter, Rgb base, int piece, bool ques
 void DrawFood(cairo_t* cr, int color, double size, double pxPerUnit);
 /// A gold coin of radius `r`.
 void DrawCoin(cairo_t* cr, double r, double pxPerUnit);
+/// The path of colour `color`'s mark (0..9), `size` across, centred on the origin.
+void ColorMarkPath(cairo_t* cr, int color, double size);
+/// Colour `color`'s mark, white with a dark edge, `size` across, centred on (x, y).
+void DrawColorMark(cairo_t* cr, int color, double size, double x, double y);
 /// Snake-scale pattern tile of `sizePx` square in the game's colour; repeats seamlessly.
 void DrawScaleTile(cairo_t* cr, int sizePx, int scalePx);
 

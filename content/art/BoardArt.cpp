@@ -449,6 +449,24 @@ void DrawBelt(ArtList& out) {
 
 // ---- Garage -----------------------------------------------------------------------------------
 
+// A garage sign: a white badge with a ball of the colour the garage releases next.
+std::unique_ptr<BoardCanvas> GarageBadge(Rgb fill) {
+  auto c = std::make_unique<BoardCanvas>(0.56, 0.56);
+  cairo_t* cr = c->cr();
+  SoftShadow(
+      cr, [](cairo_t* k) { Circle(k, 0, 0, 0.245); }, 3, 0, 2, 0.35);
+  Circle(cr, 0, 0, 0.24);
+  StrokeKeep(cr, Hex(0x5A6275), 0.02);
+  FillVertical(cr, -0.24, 0.24, kWhite, Hex(0xDCE2EE));
+  cairo_new_path(cr);
+  Circle(cr, 0, 0, 0.185);
+  StrokeKeep(cr, OutlineOf(fill), 0.025);
+  FillBall(cr, 0, 0, 0.185, fill, 0.4, 0.2);
+  cairo_new_path(cr);
+  Gloss(cr, -0.06, -0.09, 0.1, 0.05, 0.6, -0.4);
+  return c;
+}
+
 void DrawGarage(ArtList& out) {
   {
     // A little house seen from above: walls, a two-sided roof with shingles, the door on the +x side.
@@ -509,30 +527,14 @@ void DrawGarage(ArtList& out) {
     cairo_new_path(cr);
     out.push_back(c.Finish("garage/body"));
   }
-  auto badge = [](Rgb fill) {
-    auto c = std::make_unique<BoardCanvas>(0.56, 0.56);
-    cairo_t* cr = c->cr();
-    SoftShadow(
-        cr, [](cairo_t* k) { Circle(k, 0, 0, 0.245); }, 3, 0, 2, 0.35);
-    Circle(cr, 0, 0, 0.24);
-    StrokeKeep(cr, Hex(0x5A6275), 0.02);
-    FillVertical(cr, -0.24, 0.24, kWhite, Hex(0xDCE2EE));
-    cairo_new_path(cr);
-    Circle(cr, 0, 0, 0.185);
-    StrokeKeep(cr, OutlineOf(fill), 0.025);
-    FillBall(cr, 0, 0, 0.185, fill, 0.4, 0.2);
-    cairo_new_path(cr);
-    Gloss(cr, -0.06, -0.09, 0.1, 0.05, 0.6, -0.4);
-    return c;
-  };
   for (int col = 0; col < kSnakeColorCount; ++col) {
-    auto c = badge(kSnakeColors[col]);
+    auto c = GarageBadge(kSnakeColors[col]);
     char name[32];
     std::snprintf(name, sizeof name, "garage/sign_%d", col);
     out.push_back(c->Finish(name));
   }
   {
-    auto c = badge(kButtonGreen);
+    auto c = GarageBadge(kButtonGreen);
     cairo_t* cr = c->cr();
     cairo_move_to(cr, -0.09, 0.0);
     cairo_line_to(cr, -0.025, 0.075);
@@ -603,6 +605,18 @@ void AddBoardJobs(ArtJobs& jobs) {
   jobs.push_back([](ArtList& out) {
     DrawGarage(out);
     DrawConveyor(out);
+  });
+}
+
+void AddMarkedBoardJobs(ArtJobs& jobs) {
+  jobs.push_back([](ArtList& out) {
+    for (int col = 0; col < kSnakeColorCount; ++col) {
+      auto c = GarageBadge(kSnakeColors[col]);
+      DrawColorMark(c->cr(), col, 0.24, 0, 0);
+      char name[32];
+      std::snprintf(name, sizeof name, "garage/msign_%d", col);
+      out.push_back(c->Finish(name));
+    }
   });
 }
 

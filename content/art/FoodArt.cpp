@@ -530,9 +530,11 @@ void Silhouette(cairo_t* cr, int color, double R) {
   }
 }
 
-void DrawFoodPicture(ArtList& out, int color, double size, const char* name) {
+void DrawFoodPicture(ArtList& out, int color, double size, const char* name, bool marked = false) {
   BoardCanvas canvas(size * 1.25, size * 1.25);
   DrawFood(canvas.cr(), color, size, kBoardPixelsPerUnit);
+  // The snake's mark on the middle of the fruit, big enough to read on the belt.
+  if (marked) DrawColorMark(canvas.cr(), color, size * 0.5, 0, size * 0.04);
   out.push_back(canvas.Finish(name));
 }
 
@@ -616,6 +618,16 @@ void AddFoodJobs(ArtJobs& jobs) {
     for (int c = 0; c < kSnakeColorCount; ++c) {
       std::snprintf(name, sizeof name, "food/icon_%d", c);
       DrawIconPicture(out, c, kIconSize, name);
+    }
+  });
+}
+
+void AddMarkedFoodJobs(ArtJobs& jobs) {
+  jobs.push_back([](ArtList& out) {
+    char name[32];
+    for (int c = 0; c < kSnakeColorCount; ++c) {
+      std::snprintf(name, sizeof name, "food/mark_%d", c);
+      DrawFoodPicture(out, c, kFoodSize, name, true);
     }
   });
 }

@@ -119,7 +119,8 @@ PieceMasks MakeMasks(cairo_t* like, double diameter, int piece, bool head, doubl
   return m;
 }
 
-void DrawHead(cairo_t* cr, double diameter, Rgb base, bool question, const PieceMasks& masks) {
+// `mark`: the colour whose mark the piece carries, or -1 for none.
+void DrawHead(cairo_t* cr, double diameter, Rgb base, bool question, const PieceMasks& masks, int mark = -1) {
   double R = ShapeRadius(diameter);
   Rgb rim = OutlineOf(base);
   masks.drop.Paint(cr, 0.38);
@@ -143,9 +144,12 @@ void DrawHead(cairo_t* cr, double diameter, Rgb base, bool question, const Piece
   SetRgb(cr, Darker(rim, 0.3), 0.85);
   cairo_fill(cr);
   if (question) QuestionBadge(cr, -0.5 * R, 0, 0.3 * R);
+  // On the neck, where the direction arrow leaves room.
+  if (mark >= 0) DrawColorMark(cr, mark, 0.76 * R, -0.6 * R, 0);
 }
 
-void DrawBody(cairo_t* cr, double diameter, Rgb base, int piece, bool question, const PieceMasks& masks) {
+void DrawBody(cairo_t* cr, double diameter, Rgb base, int piece, bool question, const PieceMasks& masks,
+              int mark = -1) {
   double r = ShapeRadius(diameter);
   Rgb rim = OutlineOf(base);
   masks.drop.Paint(cr, 0.34);
@@ -166,6 +170,7 @@ void DrawBody(cairo_t* cr, double diameter, Rgb base, int piece, bool question, 
     SetRgb(cr, spot, 0.85);
     cairo_fill(cr);
     Gloss(cr, -0.4 * r, 0, 1.0 * r, 0.2 * r, 0.35);
+    if (mark >= 0) DrawColorMark(cr, mark, 0.8 * r, -0.2 * r, 0);
     return;
   }
   // Scale spots on the flanks (they line up into stripes along the body) and small light dots,
@@ -193,6 +198,8 @@ void DrawBody(cairo_t* cr, double diameter, Rgb base, int piece, bool question, 
     StrokeKeep(cr, kQuestionSpot, PenWidth(ri * 0.8));
     cairo_new_path(cr);
   }
+  // In the socket: a food icon, once eaten, covers it with the food of the same colour.
+  if (mark >= 0) DrawColorMark(cr, mark, 1.5 * ri, 0, 0);
 }
 
 // Canvas size of a snake piece in world units: a margin for the shadow, the tail reaches further.
@@ -201,24 +208,31 @@ double PieceWidth(double diameter, int piece, bool head) {
 }
 
 // One size and one piece in every colour plus the question look, sharing the blurred shadows.
-void DrawPieceFamily(ArtList& out, const SnakeSize& s, int piece, bool head) {
+// `marked`: every colour carries its mark (the question look is left out: it shows no colour).
+void DrawPieceFamily(ArtList& out, const SnakeSize& s, int piece, bool head, bool marked = false) {
   const double d = head ? s.head : s.body;
   char name[64];
   std::optional<PieceMasks> masks;
   for (int c = 0; c <= kSnakeColorCount; ++c) {
     bool question = c == kSnakeColorCount;
+    if (marked && question) break;
+    const int mark = marked ? c : -1;
     BoardCanvas canvas(PieceWidth(d, piece, head), d * 1.3);
     if (!masks) masks = MakeMasks(canvas.cr(), d, piece, head, kBoardPixelsPerUnit);
     Rgb base = question ? kQuestionBody : kSnakeColors[c];
     if (head) {
-      DrawHead(canvas.cr(), d, base, question, *masks);
-      if (question)
+      DrawHead(canvas.cr(), d, base, question, *masks, mark);
+      if (marked)
+        std::snprintf(name, sizeof name, "snake/mhead_%d_0_%d", s.foods, c);
+      else if (question)
         std::snprintf(name, sizeof name, "snake/qhead_%d", s.foods);
       else
         std::snprintf(name, sizeof name, "snake/head_%d_0_%d", s.foods, c);
     } else {
-      DrawBody(canvas.cr(), d, base, piece, question, *masks);
-      if (question)
+      DrawBody(canvas.cr(), d, base, piece, question, *masks, mark);
+      if (marked)
+        std::snprintf(name, sizeof name, "snake/mbody_%d_0_%d_%d", s.foods, c, piece);
+      else if (question)
         std::snprintf(name, sizeof name, "snake/qbody_%d_%d", s.foods, piece);
       else
         std::snprintf(name, sizeof name, "snake/body_%d_0_%d_%d", s.foods, c, piece);
@@ -324,6 +338,14 @@ void AddSnakeJobs(ArtJobs& jobs) {
       jobs.push_back([s, piece](ArtList& out) { DrawPieceFamily(out, s, piece, false); });
   }
   jobs.push_back(DrawSnakeExtras);
+}
+
+void AddMarkedSnakeJobs(ArtJobs& jobs) {
+  for (const SnakeSize& s : kSnakeSizes) {
+    jobs.push_back([s](ArtList& out) { DrawPieceFamily(out, s, 0, true, true); });
+    for (int piece = 0; piece < 3; ++piece)
+      jobs.push_back([s, piece](ArtList& out) { DrawPieceFamily(out, s, piece, false, true); });
+  }
 }
 
 }  // namespace content::art

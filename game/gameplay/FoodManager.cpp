@@ -20,12 +20,17 @@ constexpr float kFlightSeconds = 0.1f;
 
 void FoodManager::LoadDataColor(SnakeColor color, int ly) {
   foodColor = color;
-  int v = ToInt(color);
+  ShowColor();
+  if (imgIcon) imgIcon->sortingOrder = ly;
+}
+
+void FoodManager::ShowColor() {
+  int v = ToInt(foodColor);
   size_t index = (v >= 1 && v <= 9) ? static_cast<size_t>(v) : 0;
-  if (imgIcon) {
-    if (index < sprites.size()) imgIcon->sprite = sprites[index];
-    imgIcon->sortingOrder = ly;
-  }
+  GameManager* gm = gameManager ? gameManager : GameManager::instance;
+  const bool marked = gm && gm->colorBlindMode && index < spritesMarked.size();
+  const std::vector<const eng::Sprite*>& pictures = marked ? spritesMarked : sprites;
+  if (imgIcon && index < pictures.size()) imgIcon->sprite = pictures[index];
 }
 
 void FoodManager::MoveToSnake(eng::Vec3 position) {

@@ -21,7 +21,8 @@ class FoodManager : public eng::Component {
   // Template.
   // Its speed is the tuning's foodSpeed (world units per second).
   eng::SpriteRenderer* imgIcon = nullptr;
-  std::vector<const eng::Sprite*> sprites;  // by colour value 0..9
+  std::vector<const eng::Sprite*> sprites;        // by colour value 0..9
+  std::vector<const eng::Sprite*> spritesMarked;  // the same with each colour's mark (colour-blind mode)
 
   // At spawn.
   GameManager* gameManager = nullptr;
@@ -33,6 +34,8 @@ class FoodManager : public eng::Component {
   bool moveSnake = false;
 
   void LoadDataColor(SnakeColor color, int ly);
+  /// Shows the picture of foodColor, marked or not as the colour-blind mode says.
+  void ShowColor();
   void MoveToSnake(eng::Vec3 position);
   void LoadPosFl(const std::vector<eng::Vec3>* path);
   /// One fixed step along the belt (called by the board for each riding food, front first).

@@ -68,7 +68,10 @@ void GameManager::Awake() {
     valueCoin = store->GetInt(KeySave::valueCoin, 0);
   }
   GetEngine().SetTargetFrameRate(60);
-  if (eng::Store* store = Store()) indexSkin = store->GetInt(KeySave::index_Skin, 0);
+  if (eng::Store* store = Store()) {
+    indexSkin = store->GetInt(KeySave::index_Skin, 0);
+    colorBlindMode = store->GetInt(KeySave::colorBlindMode, 0) != 0;
+  }
   GetEngine().DontDestroyOnLoad(gameObject());
 }
 
@@ -299,16 +302,21 @@ void GameManager::Show_Tut() {
 // --- Skins ----------------------------------------------------------------------------------------
 
 const eng::Sprite* GameManager::Get_Spr_Skin(bool head, int indexColor, int indexBody, int indexType) const {
-  // A stored skin index or a colour index out of range falls back to skin 0 / colour 0.
+  // A stored skin index or a colour index out of range falls back to skin 0 / colour 0. In
+  // colour-blind mode the marked sets stand in for the plain ones (when the scene has them).
   if (head) {
     const SkinHead& family = Family(indexType, skinHead_4, skinHead_6, skinHead_10);
-    const SpriteSkin* set = AtOrFirst(family.listSkin, indexSkin);
+    const auto& sets =
+        colorBlindMode && !family.listSkinMarked.empty() ? family.listSkinMarked : family.listSkin;
+    const SpriteSkin* set = AtOrFirst(sets, indexSkin);
     if (!set) return nullptr;
     const eng::Sprite* const* sprite = AtOrFirst(set->sprSkin, indexColor);
     return sprite ? *sprite : nullptr;
   }
   const SkinBody& family = Family(indexType, skinBody_4, skinBody_6, skinBody_10);
-  const ColorSkin* set = AtOrFirst(family.listSkin, indexSkin);
+  const auto& sets =
+      colorBlindMode && !family.listSkinMarked.empty() ? family.listSkinMarked : family.listSkin;
+  const ColorSkin* set = AtOrFirst(sets, indexSkin);
   if (!set) return nullptr;
   const SpriteSkin* colour = AtOrFirst(set->colorSkin, indexColor);
   if (!colour || indexBody < 0 || static_cast<size_t>(indexBody) >= colour->sprSkin.size()) return nullptr;

@@ -28,13 +28,15 @@ struct SpriteSkin {
   std::vector<const eng::Sprite*> sprSkin;
 };
 struct SkinHead {
-  std::vector<SpriteSkin> listSkin;  // one per skin set; sprSkin: one head per colour index
+  std::vector<SpriteSkin> listSkin;        // one per skin set; sprSkin: one head per colour index
+  std::vector<SpriteSkin> listSkinMarked;  // the same sets, each colour carrying its mark
 };
 struct ColorSkin {
   std::vector<SpriteSkin> colorSkin;  // one per colour index; sprSkin: first, middle, tail piece
 };
 struct SkinBody {
-  std::vector<ColorSkin> listSkin;  // one per skin set
+  std::vector<ColorSkin> listSkin;        // one per skin set
+  std::vector<ColorSkin> listSkinMarked;  // the same sets, each colour carrying its mark
 };
 
 class GameManager : public eng::Component {
@@ -67,6 +69,9 @@ class GameManager : public eng::Component {
   int levelLoad = 1;
   int valueCoin = 0;
   int indexSkin = 0;
+  /// Colour-blind mode: every colour also shows its mark (stored under KeySave::colorBlindMode; set
+  /// it through ColorBlindMode::Set so that what is on the board follows).
+  bool colorBlindMode = false;
   DataLevel* dataLevel = nullptr;
   bool startGame = false;
   bool lockAllSnake = false;

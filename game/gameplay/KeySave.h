@@ -26,6 +26,7 @@ class KeySave {
   static inline const std::string number_BoosterAutoPlay = "number_BoosterAutoPlay";  // owned, 0
   static inline const std::string index_Skin = "index_Skin";                          // skin, 0
   static inline const std::string done_Tut = "done_Tut";                              // 1 when done, 0
+  static inline const std::string colorBlindMode = "colorBlindMode";  // 1 on (every colour marked), 0 off; 0
   // Reserved: a slot bought during a level stays bought for that level only, so these are never stored.
   static inline const std::string park_5_Unlock = "park_5_Unlock";
   static inline const std::string park_6_Unlock = "park_6_Unlock";

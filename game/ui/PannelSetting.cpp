@@ -4,6 +4,7 @@
 #include "engine/store/Store.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameServices.h"
+#include "game/gameplay/ColorBlindMode.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
@@ -39,6 +40,8 @@ void PannelSetting::Start() {
   OnOffMusic();
   OnOffSound();
   OnOffRung();
+  useColorBlind = ColorBlindMode::IsOn() ? 1 : 0;
+  OnOffColorBlind();
 }
 
 void PannelSetting::OnEnable() {
@@ -75,6 +78,12 @@ void PannelSetting::ChangeStateRung() {
   if (AudioManager::instance) AudioManager::instance->ChangeStateRung();
 }
 
+void PannelSetting::ChangeStateColorBlind() {
+  useColorBlind = useColorBlind != 0 ? 0 : 1;
+  OnOffColorBlind();
+  ColorBlindMode::Set(GetEngine(), useColorBlind != 0);
+}
+
 void PannelSetting::OnOffMusic() {
   ShowFaces(useMusic, obj_On_Music, obj_Off_Music);
 }
@@ -85,6 +94,10 @@ void PannelSetting::OnOffSound() {
 
 void PannelSetting::OnOffRung() {
   ShowFaces(useRung, obj_On_Rung, obj_Off_Rung);
+}
+
+void PannelSetting::OnOffColorBlind() {
+  ShowFaces(useColorBlind != 0 ? 0 : 1, obj_On_ColorBlind, obj_Off_ColorBlind);
 }
 
 void PannelSetting::Replay() {
