@@ -47,6 +47,10 @@ Usage: snakebelt [options]
   --report FILE           write a JSON report of the run when it ends
   --until-outcome         end the run as soon as the level is won or lost
   --tap X,Y@SECONDS       tap the window point (X, Y) at that game time (repeatable)
+  --type TEXT@SECONDS     type TEXT into the focused text field at that game time (repeatable;
+                          the last @ splits, so TEXT may hold one)
+  --key NAME@SECONDS      press one key at that game time (repeatable): Return, Escape,
+                          Backspace, Space, Tab, Left, Right, Up, Down, or a digit 0-9
   --memory-store          keep settings in memory only (nothing is saved)
   --help                  show this text
 )";
@@ -131,6 +135,24 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
           !ParseDouble(v.substr(at + 1), t) || t < 0)
         return fail("--tap needs X,Y@SECONDS, e.g. 270,480@2.5 (got \"" + v + "\")");
       o.taps.push_back({{static_cast<float>(x), static_cast<float>(y)}, t});
+    } else if (a == "--type") {
+      const char* form = "--type needs TEXT@SECONDS, e.g. magic--580@3.5";
+      if (!value(v)) return fail(form);
+      auto at = v.rfind('@');
+      double t;
+      if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), t) || t < 0)
+        return fail(std::string(form) + " (got \"" + v + "\")");
+      o.texts.push_back({v.substr(0, at), t});
+    } else if (a == "--key") {
+      const char* form = "--key needs NAME@SECONDS, e.g. Return@4";
+      if (!value(v)) return fail(form);
+      auto at = v.rfind('@');
+      double t;
+      if (at == std::string::npos || !ParseDouble(v.substr(at + 1), t) || t < 0)
+        return fail(std::string(form) + " (got \"" + v + "\")");
+      auto key = eng::KeyFromName(v.substr(0, at));
+      if (!key) return fail("--key: unknown key \"" + v.substr(0, at) + "\" (keys: " + eng::KeyNames() + ")");
+      o.keys.push_back({*key, t});
     } else {
       return fail("unknown argument \"" + a + "\" (see --help)");
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/math/Vec.h"
 
 namespace app {
@@ -14,6 +15,18 @@ namespace app {
 struct ScriptedTap {
   eng::Vec2 position;  // window pixels
   double seconds = 0;  // game time
+};
+
+/// One key press at a game time, sent through the same input path as the keyboard's.
+struct ScriptedKey {
+  eng::Key key = eng::Key::Unknown;
+  double seconds = 0;
+};
+
+/// Text typed into the focused text field at a game time, as the keyboard's text input would.
+struct ScriptedText {
+  std::string text;
+  double seconds = 0;
 };
 
 struct Options {
@@ -31,6 +44,8 @@ struct Options {
   std::filesystem::path report;
   bool untilOutcome = false;
   std::vector<ScriptedTap> taps;
+  std::vector<ScriptedKey> keys;
+  std::vector<ScriptedText> texts;
   int width = 540, height = 960;
   bool softwareRender = false;
   bool memoryStore = false;  // keep settings in memory only (tools, benchmarks)

@@ -177,6 +177,8 @@ bool Runtime::Init(const Options& options, std::string* error,
   services_->audio = audio_.get();
   services_->haptics = haptics_.get();
   services_->analytics = analytics_.get();
+  services_->seed = options.seed.value_or(0);
+  services_->seeded = options.seed.has_value();
   engine_->AddModule(services_.get());
   physics_ = std::make_unique<eng::Physics>(*engine_);
   ui_ = std::make_unique<eng::UiSystem>(*engine_);
@@ -209,6 +211,8 @@ bool Runtime::Init(const Options& options, std::string* error,
   }
   if (options.bot == "solution") bot_ = std::make_unique<Bot>(*engine_);
   for (const ScriptedTap& t : options.taps) engine_->Script().TapAt(t.position, t.seconds);
+  for (const ScriptedKey& k : options.keys) engine_->Script().KeyAt(k.key, k.seconds);
+  for (const ScriptedText& t : options.texts) engine_->Script().TextAt(t.text, t.seconds);
   lastTicks_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -239,7 +243,14 @@ eng::Key MapKey(SDL_Keycode k) {
       return eng::Key::Tab;
     case SDLK_F12:
       return eng::Key::F12;
+    case SDLK_AC_BACK:  // Android's back button is the game's Esc
+      return eng::Key::Escape;
     default:
+      if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<eng::Key>(static_cast<int>(eng::Key::Digit0) + (k - SDLK_0));
+      if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<eng::Key>(static_cast<int>(eng::Key::Digit1) + (k - SDLK_KP_1));
+      if (k == SDLK_KP_0) return eng::Key::Digit0;
       return eng::Key::Unknown;
   }
 }
@@ -267,13 +278,10 @@ void Runtime::PumpEvents() {
         in.PointerMoved(toPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
         break;
       case SDL_KEYDOWN:
-        if (ev.key.keysym.sym == SDLK_ESCAPE && game::UIManager::instance) {
-          game::UIManager::instance->ShowSetting();
-        }
         in.KeyPressed(MapKey(ev.key.keysym.sym));
         break;
       case SDL_TEXTINPUT:
-        ui_->TextInput(ev.text.text);
+        in.TextTyped(ev.text.text);
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {

@@ -162,6 +162,12 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.coinContinue = r.Int(ui, "coinContinue", "ui");
   c.coinClaim = r.Int(ui, "coinClaim", "ui");
   if (c.coinContinue < 0 || c.coinClaim < 0) r.Problem("ui", "prices cannot be negative");
+  // Read by hand: the reader's messages quote a wrong value, and this one must never be quoted.
+  if (ui.is_object() && ui.contains("passCheat") && ui.at("passCheat").is_string() &&
+      !ui.at("passCheat").get<std::string>().empty())
+    c.passCheat = ui.at("passCheat").get<std::string>();
+  else
+    r.Problem("ui", "\"passCheat\" must be a text of one or more characters (the makers' pass code)");
 
   if (!r.Ok()) {
     if (error) *error = r.Message();

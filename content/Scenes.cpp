@@ -3,9 +3,11 @@
 #include "content/Scenes.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "content/Animations.h"
 #include "content/Hud.h"
+#include "content/MakerPanels.h"
 #include "content/sound/SoundBank.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
@@ -235,6 +237,7 @@ void GameScenes::RegisterTemplates(eng::Engine& engine) {
     return root;
   });
   RegisterPanelTemplates(engine);
+  RegisterMakerPanels(engine);
 }
 
 // --- Boot scene ----------------------------------------------------------------------------------
@@ -446,7 +449,7 @@ void GameScenes::BuildBoot(eng::Engine& e) {
 
   // Interface.
   auto* ui = BuildHud(e, gm, lm);
-  (void)ui;
+  BuildMakerOverlays(e, gm, ui);
 
   // Sound.
   GameObject* audioObj = e.CreateObject("AudioManager");
@@ -550,6 +553,7 @@ void GameScenes::BuildLevel(eng::Engine& e, const LevelData& level) {
   data->changeSizeCam = level.changeSizeCam;
   data->sizeCamNew = level.sizeCamNew;
   data->deltaX = level.deltaX;
+  data->levelFileName = std::filesystem::path(level.file).filename().string();
   data->listColorRandom = level.listColorRandom;
   std::map<int, game::SnakeManager*> byId;
   GameObject* snakes = Child(e, root, "Snakes");

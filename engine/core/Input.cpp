@@ -1,12 +1,40 @@
 #include "engine/core/Input.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace eng {
 
 void Input::BeginFrame() {
   wentDown_ = wentUp_ = false;
   keysDown_.clear();
+  typed_.clear();
+}
+
+namespace {
+struct NamedKey {
+  const char* name;
+  Key key;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"return", Key::Enter}, {"enter", Key::Enter}, {"escape", Key::Escape}, {"backspace", Key::Backspace},
+    {"space", Key::Space},  {"tab", Key::Tab},     {"left", Key::Left},     {"right", Key::Right},
+    {"up", Key::Up},        {"down", Key::Down},   {"f12", Key::F12},
+};
+}  // namespace
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (name[0] - '0'));
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const NamedKey& k : kNamedKeys)
+    if (lower == k.name) return k.key;
+  return std::nullopt;
+}
+
+const char* KeyNames() {
+  return "Return, Escape, Backspace, Space, Tab, Left, Right, Up, Down, F12, 0-9";
 }
 
 void Input::PointerButton(bool down, Vec2 position) {
@@ -20,18 +48,23 @@ void Input::PointerButton(bool down, Vec2 position) {
   }
 }
 
-void ScriptedInput::TapAt(Vec2 position, double seconds) {
-  Event e{seconds, false, Key::Unknown, position};
+void ScriptedInput::Queue(Event e) {
+  // After every event already due at the same time, so events keep the order they were given.
   auto it = std::upper_bound(events_.begin(), events_.end(), e,
                              [](const Event& a, const Event& b) { return a.time < b.time; });
-  events_.insert(it, e);
+  events_.insert(it, std::move(e));
+}
+
+void ScriptedInput::TapAt(Vec2 position, double seconds) {
+  Queue({seconds, Kind::Tap, Key::Unknown, position, {}});
 }
 
 void ScriptedInput::KeyAt(Key key, double seconds) {
-  Event e{seconds, true, key, {}};
-  auto it = std::upper_bound(events_.begin(), events_.end(), e,
-                             [](const Event& a, const Event& b) { return a.time < b.time; });
-  events_.insert(it, e);
+  Queue({seconds, Kind::Key, key, {}, {}});
+}
+
+void ScriptedInput::TextAt(std::string text, double seconds) {
+  Queue({seconds, Kind::Text, Key::Unknown, {}, std::move(text)});
 }
 
 void ScriptedInput::Feed(Input& input, double now) {
@@ -43,8 +76,12 @@ void ScriptedInput::Feed(Input& input, double now) {
   while (!events_.empty() && events_.front().time <= now + 1e-7) {
     Event e = events_.front();
     events_.pop_front();
-    if (e.isKey) {
+    if (e.kind == Kind::Key) {
       input.KeyPressed(e.key);
+      continue;
+    }
+    if (e.kind == Kind::Text) {
+      input.TextTyped(e.text);
       continue;
     }
     input.PointerButton(true, e.position);

@@ -4,13 +4,45 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "engine/math/Vec.h"
 
 namespace eng {
 
-enum class Key { Unknown, Space, Escape, Enter, Backspace, Left, Right, Up, Down, Tab, F12 };
+enum class Key {
+  Unknown,
+  Space,
+  Escape,
+  Enter,
+  Backspace,
+  Left,
+  Right,
+  Up,
+  Down,
+  Tab,
+  F12,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9
+};
+
+/// A key by its name on the command line: "Return" (or "Enter"), "Escape", "Backspace", "Space",
+/// "Tab", "Left", "Right", "Up", "Down", "F12", or a digit "0" to "9". Case-insensitive; nullopt
+/// for any other name.
+std::optional<Key> KeyFromName(std::string_view name);
+/// The names KeyFromName accepts, for messages ("Return, Escape, ...").
+const char* KeyNames();
 
 class Input {
  public:
@@ -21,6 +53,8 @@ class Input {
   void PointerMoved(Vec2 position) { pointer_ = position; }
   void PointerButton(bool down, Vec2 position);
   void KeyPressed(Key key) { keysDown_.insert(key); }
+  /// Text typed this frame (UTF-8), in the order it came; the focused text field takes it.
+  void TextTyped(std::string_view utf8) { typed_ += utf8; }
 
   // --- Read by the game ----------------------------------------------------------------------
   bool PointerWentDown() const { return wentDown_; }
@@ -28,6 +62,11 @@ class Input {
   bool PointerHeld() const { return held_; }
   Vec2 PointerPosition() const { return pointer_; }
   bool KeyWentDown(Key key) const { return keysDown_.count(key) != 0; }
+  /// Text typed this frame (empty when none).
+  const std::string& TypedText() const { return typed_; }
+  /// Marks a key press as handled, so later readers this frame do not act on it again (one Esc
+  /// closes one panel, not the panel and then the settings under it).
+  void ConsumeKey(Key key) { keysDown_.erase(key); }
   /// The system pointer's visibility (the SDL platform applies it to the real cursor).
   bool CursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool v) { cursorVisible_ = v; }
@@ -37,6 +76,7 @@ class Input {
   bool wentDown_ = false, wentUp_ = false, held_ = false;
   bool cursorVisible_ = true;
   std::set<Key> keysDown_;
+  std::string typed_;
 };
 
 /// A scripted pointer for tests and headless runs: taps (down, then up a frame later) at given times.
@@ -46,17 +86,22 @@ class ScriptedInput {
   void TapAt(Vec2 position, double seconds);
   /// Queues a key press at game time `seconds`.
   void KeyAt(Key key, double seconds);
+  /// Queues typed text at game time `seconds` (what a keyboard's text input would deliver).
+  void TextAt(std::string text, double seconds);
   /// Applies whatever is due at `now` to `input` (called in the engine's input phase).
   void Feed(Input& input, double now);
   bool Empty() const { return events_.empty() && !releasePending_; }
 
  private:
+  enum class Kind { Tap, Key, Text };
   struct Event {
     double time;
-    bool isKey;
+    Kind kind;
     Key key;
     Vec2 position;
+    std::string text;
   };
+  void Queue(Event e);
   std::deque<Event> events_;
   bool releasePending_ = false;
   Vec2 releaseAt_{};

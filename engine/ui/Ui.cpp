@@ -132,8 +132,12 @@ bool UiInputField::CaretVisible(double now) const {
   return phase < caretBlinkRate;
 }
 
+std::string UiInputField::DisplayText() const {
+  return masked ? std::string(Length(), '*') : text;
+}
+
 void UiInputField::Update() {
-  if (label) label->text = text;
+  if (label) label->text = DisplayText();
   if (placeholder) placeholder->SetActive(text.empty() && !focused);
 }
 
@@ -248,7 +252,7 @@ void UiSystem::TextInput(const std::string& utf8) {
   UiInputField* f = focused_.Get();
   if (!f || !f->IsActiveAndEnabled()) return;
   f->Insert(utf8);
-  if (f->label) f->label->text = f->text;
+  if (f->label) f->label->text = f->DisplayText();
 }
 
 void UiSystem::HandleInput(Input& input) {
@@ -268,9 +272,29 @@ void UiSystem::HandleInput(Input& input) {
     if (!field->IsActiveAndEnabled()) {
       Focus(nullptr);
     } else {
-      if (input.KeyWentDown(Key::Backspace)) field->Backspace();
-      if (field->label) field->label->text = field->text;
-      if (input.KeyWentDown(Key::Enter)) Focus(nullptr);
+      // Typed text first, then Backspace: a frame's keys arrive together, and text typed and
+      // corrected in one frame is rarer than a correction of what was there.
+      if (!input.TypedText().empty()) {
+        field->Insert(input.TypedText());
+        field->caretStart = engine_.Time();
+      }
+      if (input.KeyWentDown(Key::Backspace)) {
+        field->Backspace();
+        input.ConsumeKey(Key::Backspace);
+      }
+      if (field->label) field->label->text = field->DisplayText();
+      if (input.KeyWentDown(Key::Enter)) {
+        input.ConsumeKey(Key::Enter);
+        Focus(nullptr);
+        if (field->onSubmit) {
+          auto submit = field->onSubmit;
+          submit(field->text);
+        }
+      } else if (input.KeyWentDown(Key::Escape)) {
+        // Esc while typing only leaves the field; the next Esc is the game's.
+        input.ConsumeKey(Key::Escape);
+        Focus(nullptr);
+      }
     }
   }
   if (input.PointerWentDown()) {

@@ -91,19 +91,22 @@ class UiButton : public Component {
 };
 
 /// A one-line text field: a tap focuses it, typing goes in through the platform's text input,
-/// Backspace deletes, Enter (or a tap elsewhere) ends editing. While focused the render system
-/// draws a caret after the text: shown for caretBlinkRate seconds, hidden as long, and so on.
+/// Backspace deletes, Enter submits and ends editing, Esc or a tap elsewhere ends editing. While focused the
+/// render system draws a caret after the text: shown for caretBlinkRate seconds, hidden as long, and so on.
 class UiInputField : public Component {
  public:
   std::string text;
   size_t characterLimit = 24;  // in characters (UTF-8 sequences), 0 = no limit
   bool digitsOnly = false;     // accept 0-9 only (codes, amounts, level numbers)
+  bool masked = false;         // shown as one '*' per character (pass codes)
   bool interactable = true;
   bool focused = false;  // read only: the UI system sets it
   float caretBlinkRate = 0.5f;
   Color caretColor{1, 1, 1, 1};
   std::function<void(const std::string&)> onValueChanged;
   std::function<void(const std::string&)> onEndEdit;
+  /// Called after onEndEdit when Enter (Return) ends the edit: the field's "go" (a code, an amount).
+  std::function<void(const std::string&)> onSubmit;
   UiLabel* label = nullptr;           // where the text is shown (a child label)
   GameObject* placeholder = nullptr;  // shown while the text is empty (a dimmed hint label)
 
@@ -115,6 +118,8 @@ class UiInputField : public Component {
   bool CaretVisible(double now) const;
   /// Game time at which the field was focused or last edited (the caret restarts shown).
   double caretStart = 0;
+  /// What the label shows: the text, or as many '*' when masked.
+  std::string DisplayText() const;
   /// Characters in `text` (UTF-8 sequences).
   size_t Length() const;
 

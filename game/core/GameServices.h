@@ -3,6 +3,7 @@
 // and plugs it into the engine; components reach it with GameServices::Of(engine).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -28,6 +29,10 @@ class GameServices : public eng::EngineModule {
   eng::AudioDevice* audio = nullptr;
   eng::Haptics* haptics = nullptr;
   eng::AnalyticsSink* analytics = nullptr;
+
+  /// The run's random seed, when one was given (--seed); the makers' debug read-out shows it.
+  uint64_t seed = 0;
+  bool seeded = false;
 
   /// Counters for the run report.
   int bounces = 0;

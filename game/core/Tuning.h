@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct Tuning {
   // Interface.
   float timeBaseChangeTextCoin = 0;  // seconds per coin of the count-up
   int coinContinue = 0, coinClaim = 0;
+  // The makers' cheat pass code. Never written to a log, a report or a message.
+  std::string passCheat;
 
   /// Body spacing for a snake size (4, 6, 10), as (first offset, step); (0, 0) for other sizes.
   std::pair<float, float> BodySpacing(int size) const {

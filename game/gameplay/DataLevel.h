@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -57,6 +58,8 @@ class DataLevel : public eng::Component {
   bool changeSizeCam = false;
   float sizeCamNew = 10;
   float deltaX = 0;
+  /// The level file this scene was built from (for the makers' debug read-out).
+  std::string levelFileName;
   DataFoodColor dataFoodColor;
   std::vector<SnakeColor> listDataFood;
 

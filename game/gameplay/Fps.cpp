@@ -22,8 +22,10 @@ void Fps::Awake() {
 }
 
 void Fps::Update() {
-  // Moves a tenth of the way to the newest frame time each frame.
-  deltaTime += (GetEngine().DeltaTime() - deltaTime) * 0.1f;
+  // Moves a tenth of the way to the newest frame time each frame. The first frame measured seeds
+  // the average: climbing from 0 would show thousands of frames per second for the first second.
+  const float dt = GetEngine().DeltaTime();
+  deltaTime = deltaTime > 0 ? deltaTime + (dt - deltaTime) * 0.1f : dt;
   if (!label) return;
   label->text = FormatText(deltaTime);
   label->color = eng::Color{0, 0, 0.5f, 1};

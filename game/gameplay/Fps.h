@@ -18,7 +18,8 @@ class Fps : public eng::Component {
   /// Where the text is drawn (an interface label at the top-left corner); may be null.
   eng::UiLabel* label = nullptr;
 
-  /// The smoothed frame time in seconds (0 until the first frame).
+  /// The smoothed frame time in seconds: 0 until the first frame is measured, which then seeds
+  /// the average (it is shown only from cheat mode on, so its first frame is its first measure).
   float DeltaTime() const { return deltaTime; }
 
   /// "16.7 ms (60 fps)": milliseconds with one decimal, the rate rounded to a whole number.

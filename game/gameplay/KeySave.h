@@ -40,6 +40,7 @@ class KeySave {
   static inline const std::string path_PannelUnlockSlot = "UI/PannelUnlockSlot";
   static inline const std::string path_PannelAutoPlay = "UI/PannelAutoPlay";
   static inline const std::string path_PannelCheat = "UI/PannelCheat";
+  static inline const std::string path_UIExportLevel = "UI/UIExportLevel";    // the makers' level jump
   static inline const std::string path_PannelHome = "UI/PannelHome";          // not loaded
   static inline const std::string path_PannelGamePlay = "UI/PannelGamePlay";  // not loaded
   static inline const std::string path_LoadLevel = "Level/Level";             // not loaded

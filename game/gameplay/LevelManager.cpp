@@ -116,6 +116,8 @@ void LevelManager::LoadLevel(float deltaX) {
   countFoodNew = 0;
   doneMoveFood = false;
   onDone = false;
+  levelWon = false;
+  winShown = false;
   if (tut_ParkVip) tut_ParkVip->SetActive(false);
 
   for (size_t i = 0; i < listPark.size(); ++i)
@@ -210,6 +212,7 @@ void LevelManager::CheckWin() {
   // The level number advances and is stored now; the panel comes after the last departure.
   if (GameManager* gm = GM()) gm->SaveLevel();
   onDone = true;
+  levelWon = true;
 }
 
 void LevelManager::OnWin() {
@@ -217,9 +220,11 @@ void LevelManager::OnWin() {
 }
 
 eng::Sequence LevelManager::Delay_Show_Win() {
-  // Every departure after the win shows the panel again; once the player has claimed and the next
-  // level is loading, the snakes still leaving must not open it over the next level.
-  if (!onDone || LeavingLevel()) co_return;
+  // Every snake's departure asks for the display; it runs once per won level (a second run would
+  // replay the fanfare and report the level complete again), never after a loss (which also sets
+  // onDone), and not once the next level is loading.
+  if (!levelWon || winShown || LeavingLevel()) co_return;
+  winShown = true;
   if (animBangChuyen) animBangChuyen->SetEnabled(false);
   onMoveBangChuyen_Food = false;
   if (AudioManager* audio = AudioManager::instance) audio->PlaySound_Effect(audio->sound_Win);

@@ -49,6 +49,10 @@ class LevelManager : public eng::Component {
 
   // --- Run time ---------------------------------------------------------------------------------
   bool onDone = false;
+  /// Set by the win test only (a loss sets onDone too): the win display opens on this.
+  bool levelWon = false;
+  /// The win display has run for this level: later departures do not play it again.
+  bool winShown = false;
   std::vector<SnakeManager*> listSnake;
   bool useVipPark = false;
   int indexParkContinue = -1;

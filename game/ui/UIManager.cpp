@@ -4,6 +4,7 @@
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
@@ -17,6 +18,7 @@
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/ui/Effect_UI_Manager.h"
+#include "game/ui/RippleButton.h"
 
 namespace game {
 
@@ -83,6 +85,11 @@ void UIManager::Change_Value_Coin(int value, bool useEff, eng::Vec3 posIns) {
 }
 
 void UIManager::Update() {
+  eng::Input& input = GetEngine().GetInput();
+  if (input.KeyWentDown(eng::Key::Escape)) {
+    input.ConsumeKey(eng::Key::Escape);
+    Back();
+  }
   if (!changeTextCoin) return;
   GameManager* gm = GameManager::instance;
   if (!gm) return;
@@ -217,13 +224,122 @@ void UIManager::ShowAutoPlay() {
   OpenPanel(pannelAutoPlay, KeySave::path_PannelAutoPlay, parentPannel);
 }
 
+// --- Makers' tools ------------------------------------------------------------------------------
+
 void UIManager::ShowCheat() {
-  OpenPanel(pannelCheat, KeySave::path_PannelCheat, parentPannel);
+  if (!OpenPanel(pannelCheat, KeySave::path_PannelCheat, parentPannel)) return;
+  const bool on = GameManager::instance && GameManager::instance->onCheat;
+  // Child 0 is the shade; 1 the pass-code view, 2 the cheat controls.
+  if (pannelCheat->ChildCount() > 1) pannelCheat->Child(1)->SetActive(!on);
+  if (pannelCheat->ChildCount() > 2) pannelCheat->Child(2)->SetActive(on);
+}
+
+void UIManager::Check_Show_Cheat() {
+  if (GameManager::instance && GameManager::instance->onCheat) return;
+  ++coutShowCheat;
+  if (coutShowCheat >= 3) ShowCheat();
+}
+
+void UIManager::CheckPassCheat() {
+  GameManager* gm = GameManager::instance;
+  // The pass code is a boot value (passCheat); it is compared here and nowhere shown or logged.
+  const std::string& passCheat = TuningOf(GetEngine()).passCheat;
+  const bool right = txtPass && gm && !passCheat.empty() && txtPass->text == passCheat;
+  // The typed code does not stay in the field (nor on screen) once tested.
+  if (txtPass) {
+    txtPass->text.clear();
+    if (txtPass->label) txtPass->label->text.clear();
+  }
+  coutShowCheat = 0;
+  if (!right) {
+    if (pannelCheat) pannelCheat->SetActive(false);
+    return;
+  }
+  gm->onCheat = true;
+  if (gm->objFps) gm->objFps->SetActive(true);
+  if (gm->objDebug) gm->objDebug->SetActive(true);
+  if (btnCheat) btnCheat->SetActive(true);
+  if (pannelCheat) {
+    if (pannelCheat->ChildCount() > 1) pannelCheat->Child(1)->SetActive(false);
+    if (pannelCheat->ChildCount() > 2) pannelCheat->Child(2)->SetActive(true);
+  }
+}
+
+std::optional<int> UIManager::ParseInt32(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
+  return value;
+}
+
+void UIManager::HackCoin() {
+  // Not a number (or past 32 bits): nothing changes and the panel stays open to mend it.
+  std::optional<int> value = txtCoin ? ParseInt32(txtCoin->text) : std::nullopt;
+  if (!value) return;
+  Change_Value_Coin(*value, false, {});
+  if (pannelCheat) pannelCheat->SetActive(false);
+}
+
+void UIManager::LoadLevelCheat() {
+  GameManager* gm = GameManager::instance;
+  std::optional<int> value = txtLevelCheat ? ParseInt32(txtLevelCheat->text) : std::nullopt;
+  if (!value || !gm) return;
+  // Below level 1 the loop plays level 1; the number shown and later stored is 1 too.
+  gm->levelNow = std::max(1, *value);
+  gm->LoadLevel(1.0f);
+  if (pannelCheat) pannelCheat->SetActive(false);
+}
+
+void UIManager::ShowExportLevel() {
+  if (pannelCheat) pannelCheat->SetActive(false);
+  OpenPanel(pannelExportLevel, KeySave::path_UIExportLevel, parentPannel);
 }
 
 void UIManager::Replay(bool checkDone) {
   if (LevelManager* lm = LM(); checkDone && lm && lm->onDone) return;
   if (GameManager::instance) GameManager::instance->Show_Transition(true, 0.1f);
+}
+
+namespace {
+// The close button (the cross) of a panel: shown, usable, the first in drawing order.
+RippleButton* FindCloseButton(eng::GameObject* o) {
+  if (!o->ActiveSelf()) return nullptr;
+  if (auto* b = o->GetComponent<RippleButton>();
+      b && b->btn_Close && b->IsActiveAndEnabled() && b->interactable)
+    return b;
+  for (eng::GameObject* c : o->Children())
+    if (RippleButton* b = FindCloseButton(c)) return b;
+  return nullptr;
+}
+}  // namespace
+
+eng::GameObject* UIManager::TopPanel() const {
+  // The settings panel hangs from the HUD itself, after the panels' layer: it draws over them.
+  if (pannelSetting && pannelSetting->ActiveInHierarchy()) return pannelSetting;
+  if (!parentPannel) return nullptr;
+  const auto& panels = parentPannel->Children();
+  for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+    if ((*it)->ActiveInHierarchy()) return *it;
+  return nullptr;
+}
+
+bool UIManager::Back() {
+  eng::GameObject* top = TopPanel();
+  if (!top) {
+    const bool wasShown = pannelSetting && pannelSetting->ActiveInHierarchy();
+    ShowSetting();
+    return !wasShown && pannelSetting && pannelSetting->ActiveInHierarchy();
+  }
+  if (RippleButton* close = FindCloseButton(top)) {
+    close->OnPointerClick();
+    return true;
+  }
+  if (top == pannelCheat) {  // the makers' panel has no cross: Esc is its way out
+    top->SetActive(false);
+    return true;
+  }
+  return false;
 }
 
 std::vector<std::string> UIManager::ShownPanels() const {
@@ -234,7 +350,8 @@ std::vector<std::string> UIManager::ShownPanels() const {
                                                        {"buyBooster", pannelBuyBooster},
                                                        {"unlockSlot", pannelUnlockSlot},
                                                        {"autoPlay", pannelAutoPlay},
-                                                       {"cheat", pannelCheat}};
+                                                       {"cheat", pannelCheat},
+                                                       {"exportLevel", pannelExportLevel}};
   for (auto& [name, obj] : panels)
     if (obj && obj->ActiveInHierarchy()) out.emplace_back(name);
   return out;
@@ -259,7 +376,8 @@ eng::Sequence UIManager::Delay_Title(int index) {
 }
 
 void UIManager::OnOffUI() {
-  if (canvasGroup) canvasGroup->alpha = canvasGroup->alpha > 0 ? 0.0f : 1.0f;
+  // Only a fully hidden HUD comes back; any other opacity (a fade half done) hides it.
+  if (canvasGroup) canvasGroup->alpha = canvasGroup->alpha == 0 ? 1.0f : 0.0f;
 }
 
 // --- Screen anchors ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class UIManager : public eng::Component {
   eng::UiInputField* txtCoin = nullptr;
   eng::UiInputField* txtLevelCheat = nullptr;
   eng::GameObject* btnCheat = nullptr;
+  /// The level export tool panel, opened from the cheat controls (made on first use).
+  eng::GameObject* pannelExportLevel = nullptr;
   /// World-space anchors at the left, right and bottom screen edges (the board places its walls
   /// by them). RefreshScreenAnchors() puts them on the edges for the current camera.
   eng::GameObject* posLeft = nullptr;
@@ -96,6 +99,18 @@ class UIManager : public eng::Component {
   void ShowSetting();
   void ShowAutoPlay();
   void ShowCheat();
+  /// One tap on the reveal element (the level label): the third and later taps open the panel.
+  void Check_Show_Cheat();
+  /// Tests the typed pass code (exact text): right turns cheat mode on, wrong closes the panel.
+  void CheckPassCheat();
+  /// Grants the typed number of coins (a leading minus deducts), then closes the panel.
+  void HackCoin();
+  /// Jumps to the typed level behind a 1.0 s transition, without storing it, then closes.
+  void LoadLevelCheat();
+  /// Opens the level export tool panel.
+  void ShowExportLevel();
+  /// A field's text as a whole decimal 32-bit integer (a leading minus allowed), or nothing.
+  static std::optional<int> ParseInt32(const std::string& text);
   void Replay(bool checkDone);
   void Show_ObjTitle(int index);
   void UseBooster(int index);
@@ -105,6 +120,12 @@ class UIManager : public eng::Component {
   void RefreshScreenAnchors();
   /// Coins flying from a board point to the coin counter (looks only: the count-up shows the value).
   void Fly_Coin(eng::Vec3 worldPos, int value);
+  /// The platform's back action (Esc, Android's back button): closes the panel on top through
+  /// its own close button, or, with no panel open, opens the settings panel. A panel without a
+  /// close button (a result) stays. Returns true when something was opened or closed.
+  bool Back();
+  /// The panel drawn on top of the others right now, or null.
+  eng::GameObject* TopPanel() const;
   /// Names of the panels shown right now (for the run report).
   std::vector<std::string> ShownPanels() const;
 

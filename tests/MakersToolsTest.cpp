@@ -1,0 +1,502 @@
+// The makers' tools in the whole game, driven through the real input path: the scripted keys and
+// text of the command line, the three-tap reveal of the cheat panel, the pass code, the coin grant,
+// the level jump, the HUD switch, the level export panel, the frame counter and the debug read-out;
+// the back key; and the result flow: one win display per won level, none after a loss, and the
+// progress events naming the level just played.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Harness.h"
+#include "app/Options.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/store/Store.h"
+#include "engine/ui/Ui.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
+#include "game/gameplay/DataLevel.h"
+#include "game/gameplay/Fps.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/KeySave.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/gameplay/SnakeManager.h"
+#include "game/ui/DebugLevel.h"
+#include "game/ui/PannelLose.h"
+#include "game/ui/PannelSetting.h"
+#include "game/ui/PannelWin.h"
+#include "game/ui/UIExportLevel.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+using game::KeySave;
+
+// --- Command line ----------------------------------------------------------------------------------
+
+std::optional<app::Options> Parse(std::vector<std::string> args, std::string* error) {
+  std::vector<const char*> argv = {"snakebelt"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return app::ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(MakersCommandLine, KeysAndTextAreReadWithTheirTimes) {
+  std::string error;
+  auto o = Parse({"--key", "Return@4", "--key", "escape@1.5", "--key", "7@2", "--key", "Left@0", "--type",
+                  "magic--580@3.5", "--type", "a@b@2"},
+                 &error);
+  ASSERT_TRUE(o) << error;
+  ASSERT_EQ(o->keys.size(), 4u);
+  EXPECT_EQ(o->keys[0].key, eng::Key::Enter);
+  EXPECT_DOUBLE_EQ(o->keys[0].seconds, 4);
+  EXPECT_EQ(o->keys[1].key, eng::Key::Escape);
+  EXPECT_EQ(o->keys[2].key, eng::Key::Digit7);
+  EXPECT_EQ(o->keys[3].key, eng::Key::Left);
+  ASSERT_EQ(o->texts.size(), 2u);
+  EXPECT_EQ(o->texts[0].text, "magic--580");
+  EXPECT_DOUBLE_EQ(o->texts[0].seconds, 3.5);
+  EXPECT_EQ(o->texts[1].text, "a@b") << "the last @ splits";
+}
+
+TEST(MakersCommandLine, BadKeysAndTextsAreRefusedWithOneLine) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--key"},         {"--key", "Return"},    {"--key", "Hyper@1"}, {"--key", "Return@-1"},
+      {"--key", "12@1"}, {"--key", "Return@x"},  {"--type"},           {"--type", "abc"},
+      {"--type", "@2"},  {"--type", "abc@soon"},
+  };
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(Parse(args, &error)) << args.back();
+    EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+// --- The whole game ----------------------------------------------------------------------------------
+
+app::HarnessOptions Level(int level, bool bot = false) {
+  app::HarnessOptions o;
+  o.level = level;
+  o.bot = bot;
+  o.stored = {{KeySave::done_Tut, 1}, {KeySave::valueCoin, 30}};
+  return o;
+}
+
+bool Shown(app::Harness& h, const std::string& panel) {
+  std::vector<std::string> p = h.Ui()->ShownPanels();
+  return std::find(p.begin(), p.end(), panel) != p.end();
+}
+
+// The window pixel at the centre of an interface element.
+eng::Vec2 CentreOf(app::Harness& h, eng::GameObject* element) {
+  auto* rt = element->GetComponent<eng::RectTransform>();
+  eng::Rect r = rt->CanvasRect();
+  return eng::UiSystem::Of(h.Engine())->CanvasToWindow({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+eng::GameObject* LevelLabel(app::Harness& h) {
+  return h.Ui()->txtLevel->gameObject()->Parent();
+}
+
+// Taps the element and lets the tap (down, then up) land.
+void Tap(app::Harness& h, eng::GameObject* element) {
+  h.TapScreen(CentreOf(h, element));
+  h.Step(3);
+}
+
+void Type(app::Harness& h, const std::string& text) {
+  h.Engine().Script().TextAt(text, h.Time());
+  h.Step(2);
+}
+
+void Press(app::Harness& h, eng::Key key) {
+  h.Engine().Script().KeyAt(key, h.Time());
+  h.Step(2);
+}
+
+// Opens the panel with three taps, types the code into its field and presses Return.
+void EnterCode(app::Harness& h, const std::string& code) {
+  for (int i = 0; i < 3; ++i) Tap(h, LevelLabel(h));
+  ASSERT_TRUE(Shown(h, "cheat"));
+  Tap(h, h.Ui()->txtPass->gameObject());
+  ASSERT_TRUE(h.Ui()->txtPass->focused);
+  Type(h, code);
+  Press(h, eng::Key::Enter);
+}
+
+TEST(CheatPanel, ThreeTapsRevealItAWrongCodeCountsAgainAndTheRightOneOpensTheControls) {
+  app::Harness h(Level(3));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  game::UIManager* ui = h.Ui();
+  game::GameManager& gm = h.Game();
+  EXPECT_FALSE(gm.objFps->ActiveSelf());
+  EXPECT_FALSE(gm.objDebug->ActiveSelf());
+  EXPECT_FALSE(ui->btnCheat->ActiveSelf());
+
+  Tap(h, LevelLabel(h));
+  Tap(h, LevelLabel(h));
+  EXPECT_FALSE(Shown(h, "cheat")) << "two taps";
+  Tap(h, LevelLabel(h));
+  ASSERT_TRUE(Shown(h, "cheat")) << "the third tap";
+  EXPECT_TRUE(ui->pannelCheat->Child(1)->ActiveSelf()) << "the pass-code view";
+  EXPECT_FALSE(ui->pannelCheat->Child(2)->ActiveSelf());
+  ui->Check_Show_Cheat();
+  EXPECT_TRUE(Shown(h, "cheat")) << "a fourth keeps it open";
+  EXPECT_EQ(ui->coutShowCheat, 4);
+
+  // A wrong code closes the panel and the count starts again.
+  Tap(h, ui->txtPass->gameObject());
+  Type(h, "magic--581");
+  Press(h, eng::Key::Enter);
+  EXPECT_FALSE(Shown(h, "cheat"));
+  EXPECT_FALSE(gm.onCheat);
+  EXPECT_EQ(ui->coutShowCheat, 0);
+  Tap(h, LevelLabel(h));
+  Tap(h, LevelLabel(h));
+  EXPECT_FALSE(Shown(h, "cheat")) << "after a wrong code two taps are not enough";
+  Tap(h, LevelLabel(h));
+  ASSERT_TRUE(Shown(h, "cheat"));
+  EXPECT_TRUE(ui->txtPass->text.empty()) << "a tested code does not stay in the field";
+
+  // The right code, typed with a slip mended by Backspace.
+  Tap(h, ui->txtPass->gameObject());
+  Type(h, "magic--58O");
+  EXPECT_EQ(ui->txtPass->label->text, "**********") << "the code is not shown";
+  Press(h, eng::Key::Backspace);
+  Type(h, "0");
+  Press(h, eng::Key::Enter);
+  EXPECT_TRUE(gm.onCheat);
+  EXPECT_EQ(ui->coutShowCheat, 0);
+  EXPECT_FALSE(ui->pannelCheat->Child(1)->ActiveSelf());
+  EXPECT_TRUE(ui->pannelCheat->Child(2)->ActiveSelf()) << "the cheat controls";
+  EXPECT_TRUE(gm.objFps->ActiveInHierarchy());
+  EXPECT_TRUE(gm.objDebug->ActiveInHierarchy());
+  EXPECT_TRUE(ui->btnCheat->ActiveInHierarchy());
+
+  // From now on taps on the label do nothing; the cheat button opens the controls directly.
+  ui->pannelCheat->SetActive(false);
+  for (int i = 0; i < 4; ++i) Tap(h, LevelLabel(h));
+  EXPECT_FALSE(Shown(h, "cheat"));
+  EXPECT_EQ(ui->coutShowCheat, 0);
+  Tap(h, ui->btnCheat);
+  ASSERT_TRUE(Shown(h, "cheat"));
+  EXPECT_FALSE(ui->pannelCheat->Child(1)->ActiveSelf());
+  EXPECT_TRUE(ui->pannelCheat->Child(2)->ActiveSelf());
+}
+
+TEST(CheatPanel, ThePassCodeMatchesExactlyAndIsNeverInTheReport) {
+  const struct {
+    const char* typed;
+    bool opens;
+  } cases[] = {{"magic--580", true},
+               {" magic--580", false},
+               {"magic--580 ", false},
+               {"MAGIC--580", false},
+               {"Magic--580", false},
+               {"magic--58", false},
+               {"", false}};
+  for (const auto& c : cases) {
+    app::Harness h(Level(3));
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    EXPECT_EQ(game::TuningOf(h.Engine()).passCheat, "magic--580") << "data/boot.json";
+    for (int i = 0; i < 3; ++i) h.Ui()->Check_Show_Cheat();
+    h.Ui()->txtPass->text = c.typed;
+    h.Ui()->CheckPassCheat();
+    EXPECT_EQ(h.Game().onCheat, c.opens) << '"' << c.typed << '"';
+    EXPECT_EQ(Shown(h, "cheat"), c.opens) << '"' << c.typed << '"';
+    EXPECT_EQ(h.Run().ReportJson().find("magic"), std::string::npos);
+  }
+}
+
+TEST(CheatPanel, CoinsAreGrantedOrTakenDownToZeroAndBadNumbersChangeNothing) {
+  app::Harness h(Level(3));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  game::UIManager* ui = h.Ui();
+  EnterCode(h, "magic--580");
+  ASSERT_TRUE(h.Game().onCheat);
+  ASSERT_EQ(h.Game().valueCoin, 30);
+
+  // Bad numbers: nothing changes and the panel stays open to mend the text.
+  for (const char* bad : {"", "abc", "12a", "2147483648", "-2147483649", "+5", " 5", "5 ", "1e3"}) {
+    ui->txtCoin->text = bad;
+    ui->HackCoin();
+    EXPECT_EQ(h.Game().valueCoin, 30) << '"' << bad << '"';
+    EXPECT_TRUE(Shown(h, "cheat")) << '"' << bad << '"';
+  }
+  // Typed through the field, Return grants.
+  ui->txtCoin->text.clear();
+  Tap(h, ui->txtCoin->gameObject());
+  Type(h, "-100");
+  Press(h, eng::Key::Enter);
+  EXPECT_EQ(h.Game().valueCoin, 0) << "never below 0";
+  EXPECT_FALSE(Shown(h, "cheat"));
+  EXPECT_EQ(h.Run().Store().GetInt(KeySave::valueCoin, -1), 0);
+  EXPECT_EQ(ui->txt_Value_Coin->text, "0");
+
+  ui->ShowCheat();
+  ui->txtCoin->text = "50";
+  Tap(h, ui->pannelCheat->Child(2)->Find("BtnCoin"));
+  EXPECT_EQ(h.Game().valueCoin, 50);
+  EXPECT_EQ(ui->txt_Value_Coin->text, "50");
+}
+
+TEST(CheatPanel, ALevelJumpLoadsBehindTheTransitionAndIsStoredOnlyWhenWon) {
+  app::Harness h(Level(3));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  game::UIManager* ui = h.Ui();
+  game::GameManager& gm = h.Game();
+  EnterCode(h, "magic--580");
+  ASSERT_TRUE(gm.onCheat);
+
+  for (const char* bad : {"seven", "99999999999", ""}) {
+    ui->txtLevelCheat->text = bad;
+    ui->LoadLevelCheat();
+    EXPECT_EQ(gm.levelNow, 3) << bad;
+    EXPECT_TRUE(Shown(h, "cheat")) << bad;
+  }
+  game::DataLevel* before = h.Level();
+  ui->txtLevelCheat->text = "7";
+  ui->LoadLevelCheat();
+  EXPECT_EQ(gm.levelNow, 7);
+  EXPECT_FALSE(Shown(h, "cheat"));
+  EXPECT_TRUE(gm.LoadingLevel());
+  h.Step(50);
+  EXPECT_EQ(h.Level(), before) << "the old level stays until the 1 s load is up";
+  ASSERT_TRUE(h.StepUntil([&] { return h.Level() != before && h.Level(); }, 120));
+  EXPECT_EQ(gm.levelLoad, 7);
+  EXPECT_EQ(ui->txtLevel->text, "LEVEL 7");
+  EXPECT_TRUE(ui->btnCheat->ActiveSelf()) << "shown at each level start in cheat mode";
+  EXPECT_EQ(h.Run().Store().GetInt(KeySave::levelNow, 1), 1) << "a jump is not stored";
+
+  // Edges: the loop decides, never the boot scene.
+  const struct {
+    int typed, level, scene;
+  } edges[] = {{0, 1, 1},
+               {-5, 1, 1},
+               {gm.sumLevel + 1, gm.sumLevel + 1,
+                game::GameManager::LevelToScene(gm.sumLevel + 1, gm.sumLevel, gm.levelStartLoop)}};
+  for (const auto& e : edges) {
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    ui->ShowCheat();
+    ui->txtLevelCheat->text = std::to_string(e.typed);
+    game::DataLevel* was = h.Level();
+    ui->LoadLevelCheat();
+    ASSERT_TRUE(h.StepUntil([&] { return h.Level() != was && h.Level(); }, 200)) << e.typed;
+    EXPECT_EQ(gm.levelNow, e.level) << e.typed;
+    EXPECT_EQ(gm.levelLoad, e.scene) << e.typed;
+    EXPECT_GE(h.Engine().ActiveScene(), 1) << e.typed;
+  }
+}
+
+TEST(CheatPanel, AJumpedLevelIsStoredWhenWon) {
+  app::Harness h(Level(3, /*bot=*/true));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  h.Game().onCheat = true;
+  h.Ui()->ShowCheat();
+  h.Ui()->txtLevelCheat->text = "2";
+  game::DataLevel* was = h.Level();
+  h.Ui()->LoadLevelCheat();
+  ASSERT_TRUE(h.StepUntil([&] { return h.Level() != was && h.Level(); }, 200));
+  EXPECT_EQ(h.Run().Store().GetInt(KeySave::levelNow, 1), 1);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Board().levelWon; }, 60 * 90));
+  EXPECT_EQ(h.Run().Store().GetInt(KeySave::levelNow, 1), 3);
+}
+
+TEST(CheatPanel, TheHudSwitchHidesFirstAndComesBackOnlyFromHidden) {
+  app::Harness h(Level(3));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  eng::CanvasGroup* hud = h.Ui()->canvasGroup;
+  ASSERT_EQ(hud->alpha, 1);
+  h.Ui()->OnOffUI();
+  EXPECT_EQ(hud->alpha, 0);
+  h.Ui()->OnOffUI();
+  EXPECT_EQ(hud->alpha, 1) << "twice is back to full";
+  hud->alpha = 0.4f;
+  h.Ui()->OnOffUI();
+  EXPECT_EQ(hud->alpha, 0) << "a partial opacity hides first";
+}
+
+TEST(ExportPanel, OpensFromTheControlsJumpsIn1Point2SecondsAndSaveDoesNothing) {
+  app::Harness h(Level(3));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  game::UIManager* ui = h.Ui();
+  EnterCode(h, "magic--580");
+  Tap(h, ui->pannelCheat->Child(2)->Find("BtnExport"));
+  ASSERT_TRUE(Shown(h, "exportLevel"));
+  EXPECT_FALSE(Shown(h, "cheat"));
+  auto* tool = ui->pannelExportLevel->GetComponent<game::UIExportLevel>();
+  ASSERT_NE(tool, nullptr);
+
+  tool->txtInput->text = "x";
+  tool->LoadLevel();
+  EXPECT_TRUE(Shown(h, "exportLevel")) << "a bad number leaves it open";
+  EXPECT_FALSE(h.Game().LoadingLevel());
+  tool->SaveLevel();
+  EXPECT_EQ(h.Game().levelNow, 3);
+
+  tool->txtInput->text.clear();
+  Tap(h, tool->txtInput->gameObject());
+  Type(h, "5");
+  game::DataLevel* was = h.Level();
+  const double t0 = h.Time();
+  Press(h, eng::Key::Enter);
+  EXPECT_EQ(h.Game().levelNow, 5);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Level() != was && h.Level(); }, 200));
+  EXPECT_NEAR(h.Time() - t0, 1.2, 0.1);
+  EXPECT_EQ(h.Game().levelLoad, 5);
+  EXPECT_EQ(h.Run().Store().GetInt(KeySave::levelNow, 1), 1);
+}
+
+TEST(FrameCounter, ShowsInCheatModeAtTwoHundredthsOfTheScreenAndSettlesOnTheFrameRate) {
+  app::Harness h(Level(3));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  eng::Camera::SetScreenSize(1080, 1920);
+  eng::UiSystem::Of(h.Engine())->SetWindowSize(1080, 1920);
+  h.Game().objFps->SetActive(true);
+  auto* fps = h.Game().objFps->GetComponent<game::Fps>();
+  auto* label = h.Game().objFps->GetComponent<eng::UiLabel>();
+  EXPECT_EQ(label->text, "-- ms (-- fps)") << "before its first frame";
+  h.Step(1);
+  EXPECT_EQ(label->text, "16.7 ms (60 fps)") << "the first frame seeds the average";
+  const float scale = eng::UiSystem::Of(h.Engine())->CanvasScale();
+  EXPECT_FLOAT_EQ(label->fontSize * scale, 38);
+  EXPECT_EQ(label->color, (eng::Color{0, 0, 0.5f, 1}));
+  for (int i = 0; i < 200; ++i) h.Engine().Frame(1.0f / 30);
+  EXPECT_EQ(label->text, "33.3 ms (30 fps)");
+  EXPECT_NEAR(fps->DeltaTime(), 1.0f / 30, 1e-4);
+  eng::Camera::SetScreenSize(540, 960);
+  eng::UiSystem::Of(h.Engine())->SetWindowSize(540, 960);
+}
+
+TEST(DebugReadOut, NamesTheFileSeedWhatIsLeftAndTheNextFreeSnake) {
+  app::HarnessOptions o;
+  o.levelFile = app::FixturePath("three_snakes.json");
+  o.stored = {{KeySave::done_Tut, 1}};
+  o.seed = 42;
+  app::Harness h(o);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  const std::string text = game::DebugLevel::Text(h.Engine());
+  EXPECT_NE(text.find("three_snakes.json"), std::string::npos) << text;
+  EXPECT_NE(text.find("scene 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("seed 42"), std::string::npos) << text;
+  EXPECT_NE(text.find("snakes 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("foods " + std::to_string(h.Board().listFood.size())), std::string::npos) << text;
+  EXPECT_NE(text.find("free slots 4"), std::string::npos) << text;
+  game::SnakeManager* next = game::DebugLevel::NextFreeSnake(h.Engine());
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next, h.Level()->Lst_CoilRushs_Succes.front());
+  EXPECT_NE(text.find("next: snake " + std::to_string(next->id)), std::string::npos) << text;
+  // The read-out draws it while shown.
+  h.Game().objDebug->SetActive(true);
+  h.Step(1);
+  EXPECT_NE(h.Game().objDebug->GetComponentInChildren<eng::UiLabel>()->text.find("three_snakes.json"),
+            std::string::npos);
+}
+
+// --- Back key --------------------------------------------------------------------------------------
+
+TEST(BackKey, EscOpensTheSettingsAndASecondEscClosesTheTopPanel) {
+  app::Harness h(Level(3));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  game::UIManager* ui = h.Ui();
+  Press(h, eng::Key::Escape);
+  ASSERT_TRUE(Shown(h, "setting"));
+  EXPECT_TRUE(h.Game().lockAllSnake) << "the real panel, with its freeze";
+  Press(h, eng::Key::Escape);
+  EXPECT_FALSE(Shown(h, "setting"));
+  EXPECT_FALSE(h.Game().lockAllSnake);
+
+  // The cheat panel over the board: Esc closes it and does not open the settings under it.
+  for (int i = 0; i < 3; ++i) ui->Check_Show_Cheat();
+  ASSERT_TRUE(Shown(h, "cheat"));
+  Press(h, eng::Key::Escape);
+  EXPECT_TRUE(ui->ShownPanels().empty());
+  // Esc while typing only leaves the field.
+  for (int i = 0; i < 3; ++i) ui->Check_Show_Cheat();
+  Tap(h, ui->txtPass->gameObject());
+  ASSERT_TRUE(ui->txtPass->focused);
+  Press(h, eng::Key::Escape);
+  EXPECT_FALSE(ui->txtPass->focused);
+  EXPECT_TRUE(Shown(h, "cheat"));
+  Press(h, eng::Key::Escape);
+  EXPECT_FALSE(Shown(h, "cheat"));
+}
+
+// --- Result flow -----------------------------------------------------------------------------------
+
+struct Recorded {
+  explicit Recorded(app::Harness& h) { game::GameServices::Of(h.Engine()).analytics = &sink; }
+  eng::MemoryAnalyticsSink sink;
+  std::vector<std::string> Missions(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const auto& e : sink.Events())
+      if (e.kind == kind)
+        for (const auto& [k, v] : e.params) out.push_back(v);
+    return out;
+  }
+};
+
+TEST(ResultFlow, AWonLevelShowsItsWinOnceOverEveryLaterDeparture) {
+  // Shipped levels whose last snakes leave after the win has been declared.
+  for (int level : {2, 5}) {
+    app::Harness h(Level(level, /*bot=*/true));
+    ASSERT_TRUE(h.Ok()) << h.Error();
+    Recorded rec(h);
+    eng::AudioClip win;
+    win.name = "sound_Win";
+    win.channels = 1;
+    win.pcm.assign(441, 100);
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    game::AudioManager::instance->sound_Win = &win;
+    ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "win"); }, 60 * 120)) << level;
+    // The claim is not pressed: every snake finishes leaving.
+    h.Step(60 * 6);
+    for (game::SnakeManager* s : h.Level()->listSnake) EXPECT_TRUE(s->onDone) << level;
+    EXPECT_EQ(rec.Missions("level_complete"), (std::vector<std::string>{"Level_" + std::to_string(level)}));
+    const auto& plays = h.Run().Audio().History();
+    EXPECT_EQ(std::count_if(plays.begin(), plays.end(),
+                            [](const eng::PlayRecord& r) { return r.clip == "sound_Win"; }),
+              1)
+        << level;
+    game::AudioManager::instance->sound_Win = nullptr;
+  }
+}
+
+TEST(ResultFlow, ALossNeverOpensTheWinPanelAndReportsTheLevelLost) {
+  app::HarnessOptions o;
+  o.level = 2;
+  o.levelFile = app::FixturePath("panel_lose_row.json");
+  app::Harness h(o);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  Recorded rec(h);
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  for (int id : {2, 3, 4, 5}) {
+    h.TapSnake(id);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark; }, 300)) << id;
+  }
+  ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "lose"); }, 300));
+  // A snake ending its departure after the loss asks for the win display, as every departure does.
+  h.Board().StartSequence(h.Board().Delay_Show_Win());
+  h.Step(120);
+  EXPECT_FALSE(Shown(h, "win"));
+  EXPECT_FALSE(h.Board().levelWon);
+  EXPECT_TRUE(rec.Missions("level_complete").empty());
+  EXPECT_EQ(rec.Missions("level_fail"), (std::vector<std::string>{"Level_2"}));
+}
+
+}  // namespace
