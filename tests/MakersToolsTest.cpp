@@ -278,12 +278,13 @@ TEST(CheatPanel, ALevelJumpLoadsBehindTheTransitionAndIsStoredOnlyWhenWon) {
   EXPECT_EQ(h.Run().Store().GetInt(KeySave::levelNow, 1), 1) << "a jump is not stored";
 
   // Edges: the loop decides, never the boot scene.
+  const game::Tuning& t = game::TuningOf(h.Engine());
   const struct {
     int typed, level, scene;
   } edges[] = {{0, 1, 1},
                {-5, 1, 1},
-               {gm.sumLevel + 1, gm.sumLevel + 1,
-                game::GameManager::LevelToScene(gm.sumLevel + 1, gm.sumLevel, gm.levelStartLoop)}};
+               {t.sumLevel + 1, t.sumLevel + 1,
+                game::GameManager::LevelToScene(t.sumLevel + 1, t.sumLevel, t.levelStartLoop)}};
   for (const auto& e : edges) {
     ASSERT_TRUE(h.WaitUntilPlayable());
     ui->ShowCheat();
