@@ -25,7 +25,7 @@ void Bot::BeforeFrame() {
   // One tap at a time: give the last one a few frames to land.
   if (lastTap_ >= 0 && engine_.Time() - lastTap_ < 0.1) return;
   // A careful player lets a sliding snake clear the board before sending the next one.
-  for (game::SnakeManager* other : engine_.FindAll<game::SnakeManager>())
+  for (game::SnakeManager* other : engine_.All<game::SnakeManager>())
     if (other->onMove && !other->colWallMove) return;
   game::SnakeManager* s = NextSnake();
   if (!s || !s->canClick || s->onMove) return;

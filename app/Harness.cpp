@@ -63,7 +63,7 @@ void Harness::TapSnake(int id) {
 }
 
 game::SnakeManager* Harness::Snake(int id) const {
-  for (game::SnakeManager* s : const_cast<Harness*>(this)->runtime_.Engine().FindAll<game::SnakeManager>())
+  for (game::SnakeManager* s : const_cast<Harness*>(this)->runtime_.Engine().All<game::SnakeManager>())
     if (s->id == id) return s;
   return nullptr;
 }

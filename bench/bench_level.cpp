@@ -107,7 +107,7 @@ void BM_LevelFrame(benchmark::State& state) {
   for (auto _ : state) {
     h->Step();
     ++frames;
-    for (game::SnakeManager* s : h->Engine().FindAll<game::SnakeManager>())
+    for (game::SnakeManager* s : h->Engine().All<game::SnakeManager>())
       if (s->onMove) {
         ++moving;
         break;

@@ -66,7 +66,7 @@ struct MidGame {
     if (!runtime.Init(o, &error)) return;
     auto count = [&] {
       gone = parked = 0;
-      for (game::SnakeManager* s : runtime.Engine().FindAll<game::SnakeManager>()) {
+      for (game::SnakeManager* s : runtime.Engine().All<game::SnakeManager>()) {
         gone += s->onDone;
         parked += s->doneMovePark && !s->onDone;
       }

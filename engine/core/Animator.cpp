@@ -10,6 +10,7 @@ void Animator::Play(const std::string& name) {
   auto it = states_.find(name);
   if (it == states_.end()) return;
   current_ = name;
+  clip_ = &it->second;
   time_ = 0;
   ++plays_[name];
   AnimClip& clip = it->second;
@@ -38,19 +39,16 @@ void Animator::Update() {
 }
 
 void Animator::Step(float dt) {
-  if (dt <= 0) return;
-  auto it = states_.find(current_);
-  if (it == states_.end()) return;
-  AnimClip& clip = it->second;
+  if (dt <= 0 || !clip_) return;
+  AnimClip& clip = *clip_;
   if (!clip.loop && time_ >= clip.length) return;
   float from = time_;
   float to = time_ + dt;
-  std::string playing = current_;
   auto fireBetween = [&](float a, float b) {
     for (auto& e : clip.events) {
       if (e.time > a && e.time <= b && e.fire) {
         e.fire();
-        if (current_ != playing || !gameObject()) return false;  // an event switched the state
+        if (clip_ != &clip || !gameObject()) return false;  // an event switched the state
       }
     }
     return true;

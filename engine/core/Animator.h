@@ -51,6 +51,7 @@ class Animator : public Component {
   std::map<std::string, AnimClip> states_;
   std::map<std::string, int> plays_;
   std::string current_;
+  AnimClip* clip_ = nullptr;  // the state of current_ (map nodes stay put)
   float time_ = 0;
 };
 

@@ -8,10 +8,6 @@ Component::~Component() {
   if (object_) object_->GetEngine().Sequences().StopOwner(this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && object_ && object_->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -26,7 +26,9 @@ class Component {
   /// Enables or disables the component; OnEnable/OnDisable follow when its object is active.
   void SetEnabled(bool enabled);
   /// Enabled and its object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
+  /// Destroyed with its object (it has left every engine list; its memory goes at the frame's end).
+  bool Destroyed() const { return dead_; }
 
   // --- Hooks (all optional) ------------------------------------------------------------------
   /// Once, when created (deferred to the end of the creation batch; later if the object is hidden).
@@ -62,6 +64,10 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable has run and OnDisable has not
+  uint64_t serial_ = 0;           // order of creation (Starts run in this order)
+  bool dead_ = false;             // destroyed: left every engine list (memory goes at frame end)
+  bool hasUpdate_ = false;        // its class overrides Update (set by AddComponent)
+  bool hasFixedUpdate_ = false;   // its class overrides FixedUpdate
 };
 
 }  // namespace eng

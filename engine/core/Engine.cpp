@@ -6,6 +6,10 @@
 
 namespace eng {
 
+bool Engine::LaterCreated(const Component* a, const Component* b) {
+  return a->serial_ > b->serial_;
+}
+
 Engine::Engine(uint64_t seed, bool seeded) : pool_(std::make_unique<ObjectPool>(*this)) {
   if (seeded) random_.Seed(seed);
 }
@@ -31,6 +35,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   raw->slot_ = table_.Insert(raw);
   if (owned_.size() <= raw->slot_) owned_.resize(raw->slot_ + 1);
   owned_[raw->slot_] = std::move(obj);
+  raw->orderIndex_ = creationOrder_.size();
   creationOrder_.push_back(raw);
   if (parent) raw->SetParent(parent, false);
   return raw;
@@ -59,6 +64,7 @@ void Engine::Destroy(GameObject* obj) {
     auto& siblings = obj->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
     obj->parent_ = nullptr;
+    obj->RefreshActiveInHierarchy();
   }
   DestroyRecursive(obj);
 }
@@ -66,6 +72,7 @@ void Engine::Destroy(GameObject* obj) {
 void Engine::DestroyRecursive(GameObject* obj) {
   for (GameObject* child : std::vector<GameObject*>(obj->children_)) {
     child->parent_ = nullptr;
+    child->RefreshActiveInHierarchy();
     DestroyRecursive(child);
   }
   obj->children_.clear();
@@ -79,37 +86,73 @@ void Engine::DestroyRecursive(GameObject* obj) {
     scheduler_.StopOwner(comp);
   }
   obj->destroyed_ = true;
+  obj->RefreshActiveInHierarchy();
   tweens_.Kill(obj);
   for (auto* m : modules_) m->OnObjectDestroyed(obj);
+  // Out of every list at once (they skip dead entries); the lists are compacted at the frame's end.
   for (auto& c : obj->components_) {
-    Component* comp = c.get();
-    std::replace(components_.begin(), components_.end(), comp, static_cast<Component*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), comp, static_cast<Component*>(nullptr));
-    std::replace(pendingAwake_.begin(), pendingAwake_.end(), comp, static_cast<Component*>(nullptr));
+    c->dead_ = true;
+    ++deadComponents_;
   }
-  std::replace(creationOrder_.begin(), creationOrder_.end(), obj, static_cast<GameObject*>(nullptr));
+  creationOrder_[obj->orderIndex_] = nullptr;
+  somethingDied_ = true;
   uint32_t slot = obj->slot_;
   graveyard_.push_back(std::move(owned_[slot]));
   table_.Release(slot);
 }
 
 void Engine::FreeGraveyard() {
-  // Freeing may not run hooks that destroy more objects, but be safe about it.
-  while (!graveyard_.empty()) {
+  // The lists let go of the dead before their memory goes. Freeing may not run hooks that destroy
+  // more objects, but be safe about it.
+  while (somethingDied_ || !graveyard_.empty()) {
+    CompactLists();
     auto dead = std::move(graveyard_);
     graveyard_.clear();
     dead.clear();
   }
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+void Engine::CompactLists() {
+  if (!somethingDied_) return;
+  somethingDied_ = false;
+  auto compact = [](std::vector<Component*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return !c || c->dead_; }),
+               list.end());
+  };
+  compact(components_);
+  compact(updaters_);
+  compact(fixedUpdaters_);
+  compact(pendingAwake_);
+  compact(startQueue_);
+  std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
+  for (TypeList& t : typeLists_) compact(t.items);
+  deadComponents_ = 0;
   creationOrder_.erase(std::remove(creationOrder_.begin(), creationOrder_.end(), nullptr),
                        creationOrder_.end());
+  for (size_t i = 0; i < creationOrder_.size(); ++i) creationOrder_[i]->orderIndex_ = i;
 }
 
 // --- Components ----------------------------------------------------------------------------------
 
+Engine::TypeList& Engine::TypeListOf(std::type_index type, bool (*matches)(const Component*)) const {
+  auto [it, fresh] = typeListIndex_.try_emplace(type, typeLists_.size());
+  if (fresh) {
+    TypeList list;
+    list.matches = matches;
+    for (Component* c : components_)
+      if (c && !c->dead_ && matches(c)) list.items.push_back(c);
+    typeLists_.push_back(std::move(list));
+  }
+  return typeLists_[it->second];
+}
+
 void Engine::Register(Component* c) {
   components_.push_back(c);
-  pendingStart_.push_back(c);
+  if (c->hasUpdate_) updaters_.push_back(c);
+  if (c->hasFixedUpdate_) fixedUpdaters_.push_back(c);
+  for (TypeList& t : typeLists_)
+    if (t.matches(c)) t.items.push_back(c);
+  c->serial_ = ++nextSerial_;
   if (batchDepth_ > 0)
     pendingAwake_.push_back(c);
   else
@@ -137,6 +180,7 @@ void Engine::NotifyAttached(Component* c) {
   bool should = c->enabled_ && active;
   if (should && !c->enabledNotified_) {
     c->enabledNotified_ = true;
+    if (!c->started_) QueueStart(c);
     c->OnEnable();
   } else if (!should && c->enabledNotified_) {
     c->enabledNotified_ = false;
@@ -150,22 +194,35 @@ void Engine::EndBatch() {
   auto pending = std::move(pendingAwake_);
   pendingAwake_.clear();
   for (Component* c : pending)
-    if (c) NotifyAttached(c);
+    if (c && !c->dead_) NotifyAttached(c);
+}
+
+void Engine::QueueStart(Component* c) {
+  startQueue_.push_back(c);
+  std::push_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
 }
 
 void Engine::RunStarts() {
-  // Starts may add components; those start in this same pass when they can.
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c || c->started_) continue;
-    if (!c->awoken_ || !c->IsActiveAndEnabled()) continue;
+  // In creation order, each component that is awake, active and enabled when its turn comes.
+  // Starts may create or enable components: those made after the one starting start in this same
+  // pass; one made earlier waits for the next frame (it has been passed over).
+  uint64_t cursor = 0;
+  while (!startQueue_.empty()) {
+    std::pop_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
+    Component* c = startQueue_.back();
+    startQueue_.pop_back();
+    if (c->started_ || c->dead_) continue;
+    if (!c->awoken_ || !c->IsActiveAndEnabled()) continue;  // queued again when next enabled
+    if (c->serial_ < cursor) {
+      startDeferred_.push_back(c);
+      continue;
+    }
+    cursor = c->serial_;
     c->started_ = true;
-    pendingStart_[i] = nullptr;
     c->Start();
   }
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [](Component* c) { return !c || c->started_; }),
-                      pendingStart_.end());
+  for (Component* c : startDeferred_) QueueStart(c);
+  startDeferred_.clear();
 }
 
 // --- Templates -----------------------------------------------------------------------------------
@@ -271,9 +328,9 @@ void Engine::Frame(float dt) {
   fixedAccumulator_ += dt;
   while (fixedAccumulator_ + 1e-7 >= kFixedStep) {
     fixedAccumulator_ -= kFixedStep;
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+      Component* c = fixedUpdaters_[i];
+      if (c->started_ && !c->dead_ && c->IsActiveAndEnabled()) c->FixedUpdate();
     }
     for (auto* m : modules_) m->AfterFixedStep();
   }
@@ -281,9 +338,9 @@ void Engine::Frame(float dt) {
   script_.Feed(input_, time_);
   for (auto* m : modules_) m->HandleInput(input_);
 
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Component* c = updaters_[i];
+    if (c->started_ && !c->dead_ && c->IsActiveAndEnabled()) c->Update();
   }
 
   scheduler_.RunDue(time_, frame_);

@@ -14,10 +14,13 @@
 // Frame time is real time (capped) in a window and exactly 1/60 s headless; the caller decides.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -68,6 +71,43 @@ struct AsyncSceneLoad {
 };
 
 using TemplateFactory = std::function<GameObject*(Engine&)>;
+
+/// The live components of one type, in creation order, as the engine keeps them (see Engine::All).
+/// Components destroyed earlier in this frame are skipped. Components made while iterating are not
+/// visited. Do not hold one across a frame.
+template <class T>
+class ComponentRange {
+ public:
+  class iterator {
+   public:
+    iterator(const std::vector<Component*>* items, size_t i, size_t end) : items_(items), i_(i), end_(end) {
+      Skip();
+    }
+    T* operator*() const { return static_cast<T*>((*items_)[i_]); }
+    iterator& operator++() {
+      ++i_;
+      Skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return i_ != o.i_; }
+    bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+   private:
+    void Skip() {
+      while (i_ < end_ && (*items_)[i_]->Destroyed()) ++i_;
+    }
+    const std::vector<Component*>* items_;
+    size_t i_, end_;
+  };
+  explicit ComponentRange(const std::vector<Component*>& items) : items_(&items), end_(items.size()) {}
+  iterator begin() const { return iterator(items_, 0, end_); }
+  iterator end() const { return iterator(items_, end_, end_); }
+  bool empty() const { return begin() == end(); }
+
+ private:
+  const std::vector<Component*>* items_;
+  size_t end_;
+};
 
 class Engine {
  public:
@@ -143,24 +183,46 @@ class Engine {
     return nullptr;
   }
 
-  /// Every live component of type T on active objects (slow; for tests and tools).
+  /// Every live component of type T (on shown and hidden objects), in creation order, from the
+  /// engine's list of that type: nothing is scanned. The first ask for a type makes its list (one
+  /// walk over every component); from then on the list is kept as components come and go.
+  template <class T>
+  ComponentRange<T> All() const {
+    return ComponentRange<T>(TypeListOf(std::type_index(typeid(T)), &IsA<T>).items);
+  }
+  /// All<T>() copied into a vector (for tests and tools that step frames while they hold it).
   template <class T>
   std::vector<T*> FindAll() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c)
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (T* t : All<T>()) out.push_back(t);
     return out;
   }
+  /// Live components, and those of them on the frame-hook lists (for tests and benchmarks).
+  size_t ComponentCount() const { return components_.size() - deadComponents_; }
+  size_t UpdateListSize() const { return updaters_.size() + fixedUpdaters_.size(); }
 
  private:
   friend class GameObject;
   friend class Component;
+  struct TypeList {
+    bool (*matches)(const Component*) = nullptr;
+    std::vector<Component*> items;
+  };
+  template <class T>
+  static bool IsA(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+  }
+  TypeList& TypeListOf(std::type_index type, bool (*matches)(const Component*)) const;
+  /// Drops destroyed components and objects from every list (only after something died).
+  void CompactLists();
   void Register(Component* c);
   void NotifyAttached(Component* c);
   void DestroyRecursive(GameObject* obj);
   void UnloadScene();
   void RunStarts();
+  void QueueStart(Component* c);
+  /// Heap order for the start queue: the earliest-created component on top.
+  static bool LaterCreated(const Component* a, const Component* b);
   void FreeGraveyard();
   void ActivatePending();
 
@@ -168,9 +230,21 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;  // by slot index
   std::vector<GameObject*> creationOrder_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
+  // Lists hold destroyed entries (marked dead) until the end of the frame, when CompactLists drops
+  // them in one pass: destroying n objects costs O(n), and a frame where nothing died costs nothing.
   std::vector<Component*> components_;
+  std::vector<Component*> updaters_;        // components whose class has an Update
+  std::vector<Component*> fixedUpdaters_;   // ... a FixedUpdate
+  mutable std::deque<TypeList> typeLists_;  // a deque: ranges keep pointing at their list
+  mutable std::unordered_map<std::type_index, size_t> typeListIndex_;
+  size_t deadComponents_ = 0;
+  bool somethingDied_ = false;
   std::vector<Component*> pendingAwake_;
-  std::vector<Component*> pendingStart_;
+  // Components that may be due a Start: pushed when they are enabled (OnEnable) before their
+  // first frame, a min-heap by creation order. Hidden components that never start cost nothing.
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> startDeferred_;
+  uint64_t nextSerial_ = 0;
   int batchDepth_ = 0;
 
   std::map<std::string, TemplateFactory> templates_;

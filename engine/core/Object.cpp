@@ -45,16 +45,19 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_ || o->destroyed_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+  activeInHierarchy_ = now;
+  for (GameObject* child : children_)
+    if (child->activeInHierarchy_ != (now && child->activeSelf_ && !child->destroyed_))
+      child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   bool was = ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   PropagateActive(was);
 }
 
@@ -134,6 +137,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -158,9 +162,11 @@ GameObject* GameObject::Find(std::string_view name) {
   return nullptr;
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, bool hasUpdate, bool hasFixedUpdate) {
   Component* raw = c.get();
   raw->object_ = this;
+  raw->hasUpdate_ = hasUpdate;
+  raw->hasFixedUpdate_ = hasFixedUpdate;
   components_.push_back(std::move(c));
   engine_.Register(raw);
 }

@@ -98,7 +98,8 @@ class GameObject {
 
   // --- Active state -------------------------------------------------------------------------
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  /// Active itself and every parent up to the root, and not destroyed (kept current as it changes).
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   /// Shows or hides the object; components get OnEnable/OnDisable as the hierarchy state changes.
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyed_; }
@@ -155,8 +156,11 @@ class GameObject {
  private:
   friend class Engine;
   friend class ObjectPool;
-  void AttachComponent(std::unique_ptr<Component> c);
+  void AttachComponent(std::unique_ptr<Component> c, bool hasUpdate, bool hasFixedUpdate);
   void PropagateActive(bool wasActive);
+  /// Recomputes the cached active-in-hierarchy flag of this object and everything under it (after
+  /// its own flag, its parent or its destruction changed).
+  void RefreshActiveInHierarchy();
 
   Engine& engine_;
   std::string name_;
@@ -165,7 +169,9 @@ class GameObject {
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
+  bool activeInHierarchy_ = true;
   uint32_t slot_ = 0;
+  size_t orderIndex_ = 0;  // place in the engine's creation order
 
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -180,7 +186,11 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
-  AttachComponent(std::move(owned));
+  // Only components whose class overrides a frame hook go on the engine's update lists: a class
+  // that does not names Component's own hook here.
+  constexpr bool hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  constexpr bool hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  AttachComponent(std::move(owned), hasUpdate, hasFixedUpdate);
   return raw;
 }
 

@@ -41,7 +41,7 @@ TextureId RenderSystem::TextureOf(const Sprite* sprite, bool keepPixels) {
 namespace {
 
 Camera* OverlayCamera(Engine& engine) {
-  for (Camera* c : engine.FindAll<Camera>())
+  for (Camera* c : engine.All<Camera>())
     if (c->depth > 0 && c->IsActiveAndEnabled()) return c;
   return nullptr;
 }
@@ -199,7 +199,7 @@ void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer
   const bool copies = renderer_ && renderer_->BackendName() == "software";
   std::vector<WorldScratch::Entry>& entries = scratch_->entries;
   entries.clear();
-  for (SpriteRenderer* r : engine_.FindAll<SpriteRenderer>()) {
+  for (SpriteRenderer* r : engine_.All<SpriteRenderer>()) {
     if (!r->IsActiveAndEnabled() || r->color.a <= 0) continue;
     if (UnderRoot(r->gameObject(), overlayRoot) != overlay) continue;
     if (!r->sprite) continue;
@@ -272,7 +272,7 @@ void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer
     }
   }
   if (overlay) return;
-  for (TextRenderer* t : engine_.FindAll<TextRenderer>()) {
+  for (TextRenderer* t : engine_.All<TextRenderer>()) {
     if (!t->IsActiveAndEnabled() || t->text.empty()) continue;
     Vec3 p = t->gameObject()->Position();
     TextStyle style;
@@ -289,7 +289,8 @@ void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer
 void RenderSystem::CollectUi() {
   UiSystem* ui = UiSystem::Of(engine_);
   if (!ui) return;
-  std::vector<Canvas*> canvases = engine_.FindAll<Canvas>();
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : engine_.All<Canvas>()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   int order = 0;

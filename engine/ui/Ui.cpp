@@ -216,7 +216,9 @@ bool ReceivesPointer(GameObject* o) {
 
 GameObject* UiSystem::HitTest(Vec2 windowPx) const {
   Vec2 p = WindowToCanvas(windowPx);
-  std::vector<Canvas*> canvases = engine_.FindAll<Canvas>();
+  std::vector<Canvas*>& canvases = canvasScratch_;
+  canvases.clear();
+  for (Canvas* c : engine_.All<Canvas>()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   GameObject* top = nullptr;

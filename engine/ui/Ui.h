@@ -167,6 +167,7 @@ class UiSystem : public EngineModule {
   Engine& engine_;
   int windowWidth_ = 540, windowHeight_ = 960;
   ObjectRef pressed_;
+  mutable std::vector<Canvas*> canvasScratch_;  // the canvases of a hit test, kept to spare allocations
   Ref<UiInputField> focused_;
 };
 

@@ -405,7 +405,7 @@ inline BotRun PlayWithBot(const std::filesystem::path& file, int level, uint64_t
   eng::Physics* physics = eng::Physics::Of(h.Engine());
   h.StepUntil(
       [&] {
-        for (game::SnakeManager* s : h.Engine().FindAll<game::SnakeManager>()) {
+        for (game::SnakeManager* s : h.Engine().All<game::SnakeManager>()) {
           bool now = s->gameObject()->Layer() == game::layers::kBounced;
           if (!now || bounced.count(s)) continue;
           bounced.insert(s);
@@ -413,7 +413,7 @@ inline BotRun PlayWithBot(const std::filesystem::path& file, int level, uint64_t
               "frame " + std::to_string(h.Run().Frames()) + ": snake " + std::to_string(s->id) + " bounced";
           if (physics && s->boxBody) {
             physics->Sync();
-            for (game::SnakeManager* o : h.Engine().FindAll<game::SnakeManager>())
+            for (game::SnakeManager* o : h.Engine().All<game::SnakeManager>())
               if (o != s && o->boxBody && o->boxBody->IsActiveAndEnabled() &&
                   physics->World().TestOverlap(s->boxBody->Id(), o->boxBody->Id()))
                 note += " off snake " + std::to_string(o->id);
