@@ -26,6 +26,8 @@ Harness::Harness(HarnessOptions o) {
   opts.levelFile = o.levelFile;
   opts.dataDir = o.dataDir;
   if (o.bot) opts.bot = "solution";
+  if (o.autoPlayBot) opts.bot = "autoplay";
+  opts.boosters = o.boosters;
   if (o.pictures) opts.screenshot = "/dev/null";  // asks for pictures; nothing is written unless asked
   ok_ = runtime_.Init(opts, &error_, o.stored);
 }

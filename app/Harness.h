@@ -31,8 +31,10 @@ struct HarnessOptions {
   int level = 1;
   uint64_t seed = 1;
   bool bot = false;
-  bool pictures = false;          // draw the art (slower); needed for screenshots
-  std::filesystem::path dataDir;  // empty: the shipped data
+  bool autoPlayBot = false;               // as --bot autoplay: buy Auto-play once playable and let it play
+  std::vector<ScriptedBooster> boosters;  // as --booster NAME@SECONDS
+  bool pictures = false;                  // draw the art (slower); needed for screenshots
+  std::filesystem::path dataDir;          // empty: the shipped data
   /// Values put in the memory store before boot (e.g. {"done_Tut", 1} to skip the tutorial).
   std::vector<std::pair<std::string, int>> stored;
 };

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/BoosterPresses.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -43,7 +45,8 @@ Usage: snakebelt [options]
   --size WxH              window or screenshot size in pixels (default 540x960)
   --software-render       draw with SDL's software renderer
   --analytics on|off      write progress events to analytics.jsonl (default on)
-  --bot solution          let a careful player bot tap the snakes in the solution order
+  --bot solution|autoplay solution: a careful player bot taps the snakes in the solution order;
+                          autoplay: buy Auto-play as soon as the level takes taps and let it play
   --report FILE           write a JSON report of the run when it ends
   --until-outcome         end the run as soon as the level is won or lost
   --tap X,Y@SECONDS       tap the window point (X, Y) at that game time (repeatable)
@@ -51,6 +54,9 @@ Usage: snakebelt [options]
                           the last @ splits, so TEXT may hold one)
   --key NAME@SECONDS      press one key at that game time (repeatable): Return, Escape,
                           Backspace, Space, Tab, Left, Right, Up, Down, or a digit 0-9
+  --booster NAME@SECONDS  press a booster's button at that game time, as a tap on it would
+                          (sort, shuffle, vip, autoplay; repeatable); autoplay also buys it on
+                          its panel, with coins when they suffice, else free
   --memory-store          keep settings in memory only (nothing is saved)
   --help                  show this text
 )";
@@ -117,7 +123,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       if (!value(v) || (v != "on" && v != "off")) return fail("--analytics needs on or off");
       o.analytics = v == "on";
     } else if (a == "--bot") {
-      if (!value(v) || v != "solution") return fail("--bot needs a kind of bot: solution");
+      if (!value(v) || (v != "solution" && v != "autoplay"))
+        return fail("--bot needs a kind of bot: solution or autoplay");
       o.bot = v;
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return fail("--report needs a file name");
@@ -153,6 +160,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       auto key = eng::KeyFromName(v.substr(0, at));
       if (!key) return fail("--key: unknown key \"" + v.substr(0, at) + "\" (keys: " + eng::KeyNames() + ")");
       o.keys.push_back({*key, t});
+    } else if (a == "--booster") {
+      const char* usage =
+          "--booster needs NAME@SECONDS with NAME one of sort, shuffle, vip, autoplay, e.g. sort@4";
+      if (!value(v)) return fail(usage);
+      auto at = v.find('@');
+      double t;
+      int booster = at == std::string::npos ? -1 : BoosterIndexOf(v.substr(0, at));
+      if (booster < 0 || !ParseDouble(v.substr(at + 1), t) || t < 0)
+        return fail(std::string(usage) + " (got \"" + v + "\")");
+      o.boosters.push_back({booster, t});
     } else {
       return fail("unknown argument \"" + a + "\" (see --help)");
     }

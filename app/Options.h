@@ -29,6 +29,11 @@ struct ScriptedText {
   double seconds = 0;
 };
 
+struct ScriptedBooster {
+  int booster = 0;     // 0 sort, 1 shuffle, 2 vip, 3 autoplay
+  double seconds = 0;  // game time
+};
+
 struct Options {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after this many frames
@@ -40,12 +45,13 @@ struct Options {
   std::optional<int> level;                 // start at this level (as if stored)
   std::filesystem::path levelFile;          // play this level file (as the scene of --level, default 1)
   bool analytics = true;
-  std::string bot;  // "" or "solution"
+  std::string bot;  // "", "solution" or "autoplay"
   std::filesystem::path report;
   bool untilOutcome = false;
   std::vector<ScriptedTap> taps;
   std::vector<ScriptedKey> keys;
   std::vector<ScriptedText> texts;
+  std::vector<ScriptedBooster> boosters;
   int width = 540, height = 960;
   bool softwareRender = false;
   bool memoryStore = false;  // keep settings in memory only (tools, benchmarks)

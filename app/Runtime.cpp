@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BoosterPresses.h"
 #include "app/Bot.h"
 #include "content/BootConfig.h"
 #include "content/Scenes.h"
@@ -57,6 +58,7 @@ Runtime::Runtime() = default;
 Runtime::~Runtime() {
   if (engine_) engine_->Shutdown();  // objects go while every module is still there
   bot_.reset();
+  presses_.reset();
   render_.reset();
   ui_.reset();
   physics_.reset();
@@ -210,6 +212,11 @@ bool Runtime::Init(const Options& options, std::string* error,
     if (!scenes_->Prepare(scene, &bad)) return fail(bad);
   }
   if (options.bot == "solution") bot_ = std::make_unique<Bot>(*engine_);
+  if (options.bot == "autoplay" || !options.boosters.empty()) {
+    presses_ = std::make_unique<BoosterPresses>(*engine_);
+    for (const ScriptedBooster& b : options.boosters) presses_->Add({b.booster, b.seconds});
+    if (options.bot == "autoplay") presses_->AutoPlayWhenPlayable();
+  }
   for (const ScriptedTap& t : options.taps) engine_->Script().TapAt(t.position, t.seconds);
   for (const ScriptedKey& k : options.keys) engine_->Script().KeyAt(k.key, k.seconds);
   for (const ScriptedText& t : options.texts) engine_->Script().TextAt(t.text, t.seconds);
@@ -309,6 +316,7 @@ void Runtime::Step() {
     PumpEvents();
   }
   if (bot_) bot_->BeforeFrame();
+  if (presses_) presses_->BeforeFrame();
   engine_->Frame(dt);
   haptics_->Update(dt);
   ++frames_;
@@ -380,6 +388,14 @@ std::string Runtime::ReportJson() const {
   for (game::SnakeManager* s : engine_->All<game::SnakeManager>()) left += !s->onDone && !s->fullFood;
   j["snakesLeft"] = left;
   j["bounces"] = services_ ? services_->bounces : 0;
+  nlohmann::ordered_json boosters = nlohmann::ordered_json::object();
+  if (auto* ui = game::UIManager::instance) {
+    const char* names[4] = {"sort", "shuffle", "vip", "autoPlay"};
+    for (size_t i = 0; i < 4; ++i) boosters[names[i]] = ui->numberBooster[i];
+  }
+  j["boosters"] = boosters;
+  j["coinsSpent"] = services_ ? services_->coinsSpent : 0;
+  j["autoPlaySent"] = services_ ? services_->autoPlaySent : 0;
   nlohmann::ordered_json hud;
   if (auto* ui = game::UIManager::instance) {
     hud["level"] = ui->txtLevel ? ui->txtLevel->text : "";

@@ -36,6 +36,7 @@ class GameServices;
 namespace app {
 
 class Bot;
+class BoosterPresses;
 
 /// The outcome of the level being played.
 enum class Outcome { Running, Won, Lost };
@@ -97,6 +98,7 @@ class Runtime {
   std::unique_ptr<eng::UiSystem> ui_;
   std::unique_ptr<eng::RenderSystem> render_;
   std::unique_ptr<Bot> bot_;
+  std::unique_ptr<BoosterPresses> presses_;
   bool quit_ = false;
   bool sdlVideo_ = false;
   uint64_t frames_ = 0;

@@ -118,6 +118,8 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.slotTop = F(r, b, "slotTop", "board");
   c.slotBottom = F(r, b, "slotBottom", "board");
   c.maxFoodSort = r.Int(b, "maxFoodSort", "board");
+  if (c.maxFoodSort < 1)
+    r.Problem("board", "\"maxFoodSort\" must be 1 or more (the foods one Sort arranges)");
   if (c.minSizeCam <= 0 || c.maxSizeCam < c.minSizeCam)
     r.Problem("board", "\"minSizeCam\" must be above 0 and \"maxSizeCam\" at least as large");
   if (const auto* slots = r.Array(b, "slots", "board")) {
@@ -168,6 +170,18 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
     c.passCheat = ui.at("passCheat").get<std::string>();
   else
     r.Problem("ui", "\"passCheat\" must be a text of one or more characters (the makers' pass code)");
+  if (const nlohmann::json* shop = r.Object(ui, "coinBuyBooster", "ui")) {
+    const char* names[4] = {"sort", "shuffle", "vip", "autoPlay"};
+    for (size_t i = 0; i < 4; ++i) {
+      c.coinBuyBooster[i] = r.Int(*shop, names[i], "ui.coinBuyBooster");
+      if (c.coinBuyBooster[i] < 1)
+        r.Problem("ui.coinBuyBooster", std::string("\"") + names[i] + "\" must be a price of 1 coin or more");
+    }
+  }
+  c.coinBuy = r.Int(ui, "coinBuy", "ui");
+  c.coinUnlock = r.Int(ui, "coinUnlock", "ui");
+  if (c.coinBuy < 1) r.Problem("ui", "\"coinBuy\" must be a price of 1 coin or more");
+  if (c.coinUnlock < 1) r.Problem("ui", "\"coinUnlock\" must be a price of 1 coin or more");
 
   if (!r.Ok()) {
     if (error) *error = r.Message();

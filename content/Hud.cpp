@@ -2,7 +2,8 @@
 //
 // Index: pictures made from the art (booster faces and icons) - small animator states for the
 // interface - the HUD (top bar, titles, booster bar, Auto-play button, anchors) - the loading
-// screen - the panel templates (win, lose, settings, home) and the fly-to-counter effect.
+// screen - the panel templates (win, lose, settings, home; the booster panels are in
+// BoosterPanels.cpp) and the fly-to-counter effect.
 //
 // Portrait screens from 9:16 to 9:21 only add canvas above and below the reference canvas: the top
 // bar hangs from the top of the visible canvas, the booster bar stands on its bottom, the titles
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/BoosterPanels.h"
+#include "content/PanelParts.h"
 #include "content/UiBuild.h"
 #include "engine/core/Animator.h"
 #include "engine/render/Sprite.h"
@@ -36,9 +39,7 @@ using eng::Vec2;
 
 namespace {
 
-const eng::Color kWhite{1, 1, 1, 1};
 const eng::Color kGold = eng::Color::Rgb(0xffd54a);
-const eng::Color kInk = eng::Color::Rgb(0x3a4466);  // dark text on the light panels
 
 // ---- Pictures made from the art ---------------------------------------------------------------
 //
@@ -207,55 +208,6 @@ void AddFireworkState(eng::Animator& anim, std::vector<eng::UiImage*> bursts) {
 }
 
 // ---- Panel pieces -----------------------------------------------------------------------------
-
-// A panel template's root: stretched over the visible canvas, with the shade under everything.
-eng::GameObject* PanelRoot(eng::Engine& e, const std::string& name) {
-  eng::GameObject* root = Node(e, nullptr, name, kStretch, {}, {});
-  Shade(e, root);
-  return root;
-}
-
-// The light card a panel's content sits on.
-eng::GameObject* Card(eng::Engine& e, eng::GameObject* parent, Vec2 pos, Vec2 size) {
-  return Image(e, parent, "Card", "ui/panel", kCenter, pos, size)->gameObject();
-}
-
-// A round close button (the cross) at the card's top-right corner.
-game::RippleButton* CloseButton(eng::Engine& e, eng::GameObject* card, std::function<void()> onClick) {
-  game::RippleButton* b = Button(e, card, "BtnClose", "ui/button_red", {{1, 0}, {1, 0}, {0.5f, 0.5f}},
-                                 {-30, 30}, {120, 110}, std::move(onClick));
-  b->btn_Close = true;
-  Image(e, b->gameObject(), "Icon", "ui/icon_close", kCenter, {0, -4}, {64, 64});
-  return b;
-}
-
-// A ribbon across the top of a card with its title on it.
-void Ribbon(eng::Engine& e, eng::GameObject* card, const std::string& sprite, const std::string& title,
-            float y) {
-  eng::UiImage* ribbon = Image(e, card, "Ribbon", sprite, kTop, {0, y}, {940, 230});
-  ribbon->raycastTarget = false;
-  eng::UiLabel* l =
-      Label(e, ribbon->gameObject(), "Title", title, 74, kStretch, {0, -26}, {-340, -120}, kWhite);
-  l->outlineColor = eng::Color{0.35f, 0.2f, 0.02f, 0.95f};
-}
-
-// A label in the panels' dark ink, without the white-text outline.
-eng::UiLabel* InkLabel(eng::Engine& e, eng::GameObject* parent, const std::string& name,
-                       const std::string& text, float size, Anchor a, Vec2 pos, Vec2 box) {
-  eng::UiLabel* l = Label(e, parent, name, text, size, a, pos, box, kInk);
-  l->outline = false;
-  return l;
-}
-
-// A coin button: the coin and the price on a green button. The price label is returned.
-eng::UiLabel* CoinButton(eng::Engine& e, eng::GameObject* parent, const std::string& name, Vec2 pos,
-                         std::function<void()> onClick) {
-  game::RippleButton* b =
-      Button(e, parent, name, "ui/button_green", kCenter, pos, {340, 150}, std::move(onClick));
-  Image(e, b->gameObject(), "Coin", "ui/coin", kLeft, {36, -6}, {84, 84})->raycastTarget = false;
-  eng::UiLabel* price = Label(e, b->gameObject(), "Price", "0", 64, kStretch, {44, -6}, {-150, -40}, kWhite);
-  return price;
-}
 
 // One continue offer: its message, its picture and its two buttons (coins, free).
 eng::GameObject* ContinueOffer(eng::Engine& e, eng::GameObject* card, const std::string& name,
@@ -485,13 +437,15 @@ game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelMana
   ui->btnCheat->SetActive(false);
 
   // Title messages over the top of the board.
-  const char* titles[] = {"Only one slot left!", "No free slot left!"};
-  for (int i = 0; i < 2; ++i) {
+  // 0 and 1 warn about the slots; 2 and 3 say why a booster press did nothing.
+  const char* titles[] = {"Only one slot left!", "No free slot left!", "Nothing to sort right now",
+                          "Nothing to shuffle right now"};
+  for (int i = 0; i < 4; ++i) {
     eng::UiImage* bg = Image(e, canvas, std::string("Title") + std::to_string(i), "ui/title_bg", kCenter,
                              {0, -190}, {760, 120});
     bg->raycastTarget = false;
     Label(e, bg->gameObject(), "Text", titles[i], 56, kStretch, {}, {-60, -20},
-          i == 0 ? kWhite : eng::Color::Rgb(0xff8a7a));
+          i == 1 ? eng::Color::Rgb(0xff8a7a) : kWhite);
     bg->gameObject()->SetActive(false);
     ui->objTitle.push_back(bg->gameObject());
   }
@@ -597,6 +551,7 @@ void RegisterPanelTemplates(eng::Engine& e) {
                      [](eng::Engine& en) { return BuildSettingPanel(en); });
   e.RegisterTemplate(game::KeySave::path_PannelHome, [](eng::Engine& en) { return BuildHomePanel(en); });
   e.RegisterTemplate("EffectUiCoin", [](eng::Engine& en) { return BuildCoinEffect(en); });
+  RegisterBoosterPanelTemplates(e);
 }
 
 }  // namespace content

@@ -120,6 +120,21 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
   readIds("solution", level.solution, true);
   readIds("questions", level.questions, false);
 
+  // Question snakes: the list names each of them once, and nothing else.
+  std::set<int> inQuestions;
+  for (size_t i = 0; i < level.questions.size(); ++i) {
+    int id = level.questions[i];
+    std::string where = "questions[" + std::to_string(i) + "]";
+    if (!inQuestions.insert(id).second) r.Problem(where, "names snake " + std::to_string(id) + " twice");
+    if (const SnakeDef* s = level.Find(id); s && s->kind != game::SnakeType::Question)
+      r.Problem(where, "names snake " + std::to_string(id) + ", which is of kind " +
+                           std::string(game::SnakeTypeName(s->kind)) + ", not Question");
+  }
+  for (const auto& s : level.snakes)
+    if (s.kind == game::SnakeType::Question && !inQuestions.count(s.id))
+      r.Problem("questions", "leaves out snake " + std::to_string(s.id) +
+                                 ", which is of kind Question (it would never show its colour)");
+
   // The food plan is built from the solution order: every snake must be in it exactly once.
   std::set<int> inSolution;
   for (int id : level.solution)

@@ -8,6 +8,9 @@
 //     "solution": [1], "questions": [], "garages": [], "conveyors": [] }
 //
 // Positions are world units on the board (x right, y up); angles are degrees about z (0 faces +x).
+// "questions" lists the snakes of kind "Question", each once: they hide their colour behind a
+// question mark and refuse taps until their way out is clear at a check (after a snake starts to
+// leave or arrives in its slot).
 #pragma once
 
 #include <filesystem>
@@ -41,7 +44,7 @@ struct LevelData {
   std::vector<game::SnakeColor> listColorRandom;
   std::vector<SnakeDef> snakes;
   std::vector<int> solution;   // snake ids
-  std::vector<int> questions;  // snake ids
+  std::vector<int> questions;  // snake ids, exactly the snakes of kind Question
   nlohmann::json garages = nlohmann::json::array();
   nlohmann::json conveyors = nlohmann::json::array();
 

@@ -274,19 +274,6 @@ TEST(LevelStart, DoneLevelWhenEveryListedSnakeIsDone) {
   EXPECT_TRUE(level->DoneLevel());
 }
 
-TEST(LevelStart, BoosterHooksOfLaterFeaturesChangeNothingYet) {
-  BoardRig rig;
-  std::vector<SnakeManager*> s = Snakes(rig, {SnakeColor::Red, SnakeColor::Blue});
-  DataLevel* level = MakeLevel(rig, [&](DataLevel& d) { d.listSnake = s; });
-  const SnakeColor a = s[0]->snakeColor, b = s[1]->snakeColor;
-  level->UseBooster_Shuffle();
-  level->CheckSnakeOutGara();
-  level->CheckSnakeQuestionDone();
-  EXPECT_TRUE(level->GetSnake_BoosterSort_NoSnaske(12, SnakeColor::NoColor).empty());
-  EXPECT_EQ(s[0]->snakeColor, a);
-  EXPECT_EQ(s[1]->snakeColor, b);
-}
-
 // --- Conveyor road -------------------------------------------------------------------------------
 
 TEST(ConveyorRoad, ScrollsWhileTheConveyorsRunAndHoldsOtherwise) {

@@ -74,6 +74,19 @@ TEST(LevelFile, EachBadFieldIsNamedWithItsFileSnakeAndField) {
        "Question"},
       {"solution id not a number", [](auto& j) { j["solution"][0] = "one"; },
        "level_test.json: solution[0]: expected a snake id, found \"one\""},
+      {"questions names a missing snake", [](auto& j) { j["questions"] = {7}; },
+       "level_test.json: questions[0]: names snake 7, which is not in the level"},
+      {"questions names a snake that is not a question snake", [](auto& j) { j["questions"] = {2}; },
+       "level_test.json: questions[0]: names snake 2, which is of kind Normal, not Question"},
+      {"a question snake left out of questions", [](auto& j) { j["snakes"][2]["kind"] = "Question"; },
+       "level_test.json: questions: leaves out snake 3, which is of kind Question (it would never show its "
+       "colour)"},
+      {"questions names a snake twice",
+       [](auto& j) {
+         j["snakes"][2]["kind"] = "Question";
+         j["questions"] = {3, 3};
+       },
+       "level_test.json: questions[1]: names snake 3 twice"},
   };
   for (const Case& c : cases) {
     nlohmann::json j = GoodLevel();

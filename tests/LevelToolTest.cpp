@@ -90,6 +90,19 @@ TEST(LevelToolSolve, ACircleOfThreeIsReportedStuckWithWhoBlocksWhom) {
   EXPECT_EQ(s.blockedBy, (std::map<int, int>{{1, 2}, {2, 3}, {3, 1}}));
 }
 
+TEST(LevelToolSolve, AQuestionSnakeWaitsForAnotherToLeaveFirst) {
+  // Free from the start, but hidden until a snake leaves: and the one behind it waits for it.
+  tools::Solution first = tools::SolveLevel(app::FixturePath("question_first.json"), Env(), NoBot());
+  ASSERT_TRUE(first.loaded) << first.error;
+  EXPECT_FALSE(first.Solved());
+  EXPECT_EQ(first.stuck, (std::vector<int>{1, 2}));
+  // Behind a free snake it is revealed as that one leaves.
+  tools::Solution behind = tools::SolveLevel(app::FixturePath("question_three.json"), Env(), NoBot());
+  ASSERT_TRUE(behind.loaded) << behind.error;
+  EXPECT_TRUE(behind.Solved());
+  EXPECT_EQ(behind.order, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(LevelToolSolve, ReadsAFileWhoseSolutionLeavesSnakesOut) {
   // The game would refuse to load it; the solver only needs the snakes.
   std::string error;
@@ -120,6 +133,7 @@ TEST(LevelToolValidate, CatchesEachKindOfUnsoundLevel) {
       {"off_board.json", "board", 1, "past the left wall"},
       {"bad_fields.json", "load", 0, "\"size\": 5 is not one of 4, 6, 10"},
       {"bad_json.json", "load", 0, "line 3, column 29"},
+      {"question_first.json", "order", 1, "a question snake first in the solution"},
   };
   for (const Case& c : cases) {
     tools::LevelCheck check = tools::ValidateLevel(app::FixturePath(c.fixture), Env(), NoBot());
@@ -141,6 +155,14 @@ TEST(LevelToolValidate, ASoundLevelPassesAndTheBotWinsIt) {
     EXPECT_EQ(r.outcome, "won") << "seed " << r.seed;
     EXPECT_EQ(r.bounces, 0) << "seed " << r.seed;
   }
+}
+
+TEST(LevelToolValidate, ALevelWithAQuestionSnakeIsWonByTheBot) {
+  tools::ToolSettings settings;
+  settings.seeds = {1, 5};
+  tools::LevelCheck c = tools::ValidateLevel(app::FixturePath("question_three.json"), Env(), settings);
+  EXPECT_TRUE(c.Ok()) << AllProblems(c);
+  for (const auto& r : c.runs) EXPECT_EQ(r.outcome, "won") << "seed " << r.seed;
 }
 
 TEST(LevelToolValidate, ABotThatCannotFinishInTheBoundIsAProblem) {

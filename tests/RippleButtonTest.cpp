@@ -96,7 +96,8 @@ TEST(RippleButton, TheShrinkIsRelativeToTheScaleTheButtonWasMadeWith) {
   EXPECT_FLOAT_EQ(w.button->activeScale, 1.8f);
   w.Down();
   w.Step(8);
-  EXPECT_FLOAT_EQ(w.rt->scale, 2 * 1.8f) << "the base scale times the active scale";
+  EXPECT_FLOAT_EQ(w.rt->scale, 1.8f)
+      << "a pressed button is 0.9 of its resting scale: it shrinks, never grows";
   w.Up();
   w.Step();
   EXPECT_FLOAT_EQ(w.rt->scale, 2);

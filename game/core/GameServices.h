@@ -36,6 +36,8 @@ class GameServices : public eng::EngineModule {
 
   /// Counters for the run report.
   int bounces = 0;
+  int coinsSpent = 0;    // coins paid for boosters, slots, Auto-play and continues
+  int autoPlaySent = 0;  // snakes the auto-play sent to a slot
 
   /// The sprite of that name, or null (headless tests may run without pictures).
   const eng::Sprite* Sprite(const std::string& name) const;

@@ -5,6 +5,7 @@
 // Members carry no defaults of their own: a record that was never loaded reads as zeros.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -58,6 +59,9 @@ struct Tuning {
   // Interface.
   float timeBaseChangeTextCoin = 0;  // seconds per coin of the count-up
   int coinContinue = 0, coinClaim = 0;
+  std::array<int, 4> coinBuyBooster{};  // the shop's price of one booster, by booster index
+  int coinBuy = 0;                      // one Auto-play, on its own panel
+  int coinUnlock = 0;                   // opening a slot that is for sale
   // The makers' cheat pass code. Never written to a log, a report or a message.
   std::string passCheat;
 

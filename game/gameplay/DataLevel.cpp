@@ -1,7 +1,7 @@
 // The content component of one level scene.
 //
 // Index: creation (Awake, LoadNewColorSnake) - level start (Start, StartSequence, LoadLevel) -
-// win test (DoneLevel) - boosters and deferred checks.
+// win test (DoneLevel). The boosters and deferred checks: DataLevelBoosters.cpp.
 #include "game/gameplay/DataLevel.h"
 
 #include <string>
@@ -142,24 +142,6 @@ bool DataLevel::DoneLevel() const {
   return true;
 }
 
-// --- Boosters and deferred checks ----------------------------------------------------------------
-
-void DataLevel::UseBooster_Shuffle() {
-  // The Shuffle booster comes with the booster shop; for now it changes nothing.
-}
-
-void DataLevel::CheckSnakeOutGara() {
-  // Garages release their snakes once the garage behaviour is in; nothing to check yet.
-}
-
-void DataLevel::CheckSnakeQuestionDone() {
-  // Question snakes reveal their colour once that behaviour is in; nothing to check yet.
-}
-
-std::vector<SnakeManager*> DataLevel::GetSnake_BoosterSort_NoSnaske(int /*foodSort*/,
-                                                                    SnakeColor /*colorStart*/) {
-  // No board snake is picked for the Sort booster until it arrives.
-  return {};
-}
+// The boosters and the deferred garage and question checks live in DataLevelBoosters.cpp.
 
 }  // namespace game

@@ -74,9 +74,17 @@ class DataLevel : public eng::Component {
   bool on_UseBooster_Shuffle = false;
 
   bool DoneLevel() const;
+
+  // --- Boosters and deferred checks (DataLevelBoosters.cpp) ---------------------------------------
+  /// Starts a shuffle: 1.5 s of flicker, then the colours of the snakes still lying on the board
+  /// are dealt out again within each size, and one snake free to leave gets the head food's colour.
   void UseBooster_Shuffle();
+  /// 0.01 s from now, every garage whose doorway is clear lets its next snake out.
   void CheckSnakeOutGara();
+  /// 0.01 s from now, every question snake whose way out is clear shows its colour.
   void CheckSnakeQuestionDone();
+  /// Board snakes that can leave now, picked at random (neighbours differ in colour where they can,
+  /// the first differs from `colorStart`) until they can eat `foodSort` foods between them.
   std::vector<SnakeManager*> GetSnake_BoosterSort_NoSnaske(int foodSort, SnakeColor colorStart);
 
   void Awake() override;
@@ -90,6 +98,9 @@ class DataLevel : public eng::Component {
   void LoadNewColorSnake();
   void LoadLevel();
   eng::Sequence StartSequence();
+  eng::Sequence Delay_BoosterShuffle();
+  eng::Sequence Delay_CheckSnakeOutGara();
+  eng::Sequence Delay_CheckSnakeQuestionDone();
   bool colorPoolExhausted_ = false;  // the warning about too few colours is written once
 };
 

@@ -13,6 +13,12 @@ class SnakeManager;
 class GaraManager : public eng::Component {
  public:
   std::vector<SnakeManager*> listSnake;
+
+  /// Whether a snake stands in the garage's doorway (the deferred garage check asks before it
+  /// lets the next snake out). Until garages release snakes, never blocked.
+  bool Check_Obstacle() { return false; }
+  /// Lets the next snake out; nothing yet.
+  void SnakeOutGara() {}
 };
 
 }  // namespace game

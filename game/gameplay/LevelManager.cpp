@@ -9,9 +9,9 @@
 //   5. Food belt                    LoadDataFoodStart, SpawnFood, OnOffFoodMove, FixedUpdate,
 //                                   LoadDataFoodNew
 //   6. Feeding dispatch             Check_EatFood, EatFood
-//   7. Boosters (board side)        UseBooster_Sort, Get_Snake_BoosterSort, SortFoodColorSnake,
-//                                   UseBooster_VipSlot, UseBooster_AutoPlay,
+//   7. Boosters (board side)        Get_Snake_BoosterSort, UseBooster_VipSlot, UseBooster_AutoPlay,
 //                                   Pause_Booster_AutoPlay, Count_Slot_CanUse
+//      (the Sort itself and the Shuffle's head colour: LevelManagerBoosters.cpp)
 #include "game/gameplay/LevelManager.h"
 
 #include <algorithm>
@@ -363,18 +363,10 @@ void LevelManager::EatFood() {
 
 // --- 7. Boosters (board side) --------------------------------------------------------------------
 
-void LevelManager::UseBooster_Sort() {
-  // The Sort booster arrives with the booster shop; until then it leaves the belt as it is.
-}
-
 void LevelManager::Get_Snake_BoosterSort() {
   snakeSort.clear();
   for (SnakeManager* s : listSnake)
     if (s && !s->fullFood) snakeSort.push_back(s);
-}
-
-void LevelManager::SortFoodColorSnake(bool /*canEat*/, int /*foodSort*/) {
-  // Arranging the belt comes with the Sort booster.
 }
 
 void LevelManager::UseBooster_VipSlot() {

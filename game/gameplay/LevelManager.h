@@ -94,9 +94,13 @@ class LevelManager : public eng::Component {
   void LoadDataFoodNew();
 
   // --- Boosters (board side) ---------------------------------------------------------------------
+  /// The Sort booster: recolours up to maxFoodSort foods at the head of the belt into one block per
+  /// snake that will eat them, the slot snakes first, then board snakes free to leave.
   void UseBooster_Sort();
   void Get_Snake_BoosterSort();
   void SortFoodColorSnake(bool canEat, int foodSort);
+  /// The colour of the food at the head of the belt, NoColor when the belt is empty.
+  SnakeColor Get_Color_BoosterShuffle() const;
   void UseBooster_VipSlot();
   void UseBooster_AutoPlay();
   void Pause_Booster_AutoPlay();

@@ -107,6 +107,19 @@ class SnakeManager : public eng::Component {
   void SnakeFullFood();
   void SnakeOutDone(int index);
 
+  // --- Boosters and the question reveal (SnakeBoosters.cpp) --------------------------------------
+  /// Still lying on the board: not travelling, parked, full or gone, and neither a garage nor an
+  /// unrevealed question snake. The Shuffle deals colours to such snakes only.
+  bool SnakeCanUseBooster() const;
+  /// Gives the snake `color` and shows its skin on the head and every segment.
+  void LoadNewColor(SnakeColor color);
+  /// Starts the colour flicker of a shuffle on this snake.
+  void Random_Color_BoosterShuffle();
+  /// Four random colours of the game's list, 0.3 s each (1.2 s in all); sets snakeColor itself.
+  eng::Sequence Delay_RandomColor();
+  /// A question snake shows its colour and arrow and becomes a Normal snake; others ignore it.
+  void Snake_DoneQuestion();
+
   // --- Hooks --------------------------------------------------------------------------------------------
   void Awake() override;
   void Start() override;

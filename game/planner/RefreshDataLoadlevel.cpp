@@ -10,6 +10,8 @@ namespace game {
 
 void RefreshDataLoadlevel::LoadData(std::vector<SnakeManager*>& CoilRushs_Succes) {
   Lst_CoilRushs_Succes = &CoilRushs_Succes;
+  // A new level: an auto-play still running for the last one ends here.
+  StopAllSequences();
   autoPlay = false;
 
   const size_t count = CoilRushs_Succes.size();
@@ -48,10 +50,7 @@ void RefreshDataLoadlevel::RefreshData() {
   }
 }
 
-void RefreshDataLoadlevel::AiAutoPlay() {
-  // The auto-play itself comes later; for now it only marks that it was asked for.
-  autoPlay = true;
-}
+// AiAutoPlay and its sequence: AutoPlay.cpp.
 
 std::vector<PlannedFood> RefreshDataLoadlevel::Shuffled(const std::vector<PlannedFood>& group) {
   // A stable sort by one random key per entry, drawn in entry order: equal keys keep their order.

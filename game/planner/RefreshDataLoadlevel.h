@@ -27,7 +27,10 @@ class RefreshDataLoadlevel : public eng::Component {
   void LoadData(std::vector<SnakeManager*>& CoilRushs_Succes);
   /// Re-shuffles every group and appends them all again.
   void RefreshData();
-  /// Starts the auto-play.
+  /// Starts the auto-play unless it has been started since the last LoadData: every 2 s, while the
+  /// game is not paused, the front snake of the solution order is sent to the first usable slot
+  /// when it takes a tap and its way is clear, and leaves the list. Entries of snakes already on
+  /// their way, parked, full or gone are dropped, so a snake sent by hand never stalls it.
   void AiAutoPlay();
   bool AutoPlaying() const { return autoPlay; }
 
@@ -35,6 +38,7 @@ class RefreshDataLoadlevel : public eng::Component {
   static constexpr int count_slot_free = 3;
   bool autoPlay = false;
   std::vector<PlannedFood> Shuffled(const std::vector<PlannedFood>& group);
+  eng::Sequence Delay_AutoPlay();
 };
 
 }  // namespace game

@@ -59,9 +59,14 @@ void PannelLose::Btn_Continue(bool ads) {
 
 void PannelLose::Continue() {
   if (LevelManager* lm = LevelManager::instance) {
-    lm->UseBooster_Sort();
-    lm->Unlock_Park_Continue();
+    // The level is playable again before the sort: the sort's feeding pass must be able to find
+    // the board stuck once more and declare the loss again, and the slot it opens must count.
     lm->onDone = false;
+    lm->Unlock_Park_Continue();
+    lm->UseBooster_Sort();
+    // A sort with nothing to arrange starts no pass; one runs anyway, so a board that is still
+    // stuck is lost again at once rather than left dead.
+    if (!lm->on_UseBooster_Sort) lm->EatFood();
   }
   gameObject()->SetActive(false);
 }

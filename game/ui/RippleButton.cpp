@@ -51,8 +51,9 @@ eng::Sequence RippleButton::StartClick() {
   while (true) {
     t += GetEngine().DeltaTime();
     float f = std::clamp(t / ZoomOutTime, 0.0f, 1.0f);
-    // A straight blend from the base scale to the pressed scale (uniform, so x stands for all).
-    SetScale(baseScale + (baseScale * activeScale - baseScale) * f);
+    // A straight blend from the resting scale to the pressed scale, 0.9 of it (uniform, so x
+    // stands for all). activeScale already holds the resting scale: it is not applied twice.
+    SetScale(baseScale + (activeScale - baseScale) * f);
     co_await eng::NextFrame();
     if (t >= ZoomOutTime) break;
   }

@@ -1,6 +1,6 @@
 // Index: creation - level start - coins (Change_Value_Coin, the count-up, Fly_Coin, LoseCoin) -
-// booster bar - Auto-play button - panels (OpenPanel, Show..., Replay, ShownPanels) - titles -
-// screen anchors.
+// booster bar (using and crediting boosters: UIManagerBoosters.cpp) - Auto-play button - panels (OpenPanel,
+// Show..., Replay, ShownPanels) - titles - screen anchors.
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/ui/Effect_UI_Manager.h"
+#include "game/ui/PannelBuyBooster.h"
 #include "game/ui/RippleButton.h"
 
 namespace game {
@@ -79,6 +80,10 @@ void UIManager::Change_Value_Coin(int value, bool useEff, eng::Vec3 posIns) {
     gm->Change_Value_Coin(value);
     Fly_Coin(posIns, value);
   } else {
+    // Purchases pay this way: the run report counts what was really taken (coins stop at 0).
+    if (value < 0)
+      if (GameServices* services = GameServices::Find(GetEngine()))
+        services->coinsSpent += std::min(-value, gm->valueCoin);
     gm->Change_Value_Coin(value);
     if (txt_Value_Coin) txt_Value_Coin->text = GameManager::Convert_Coin(gm->valueCoin);
   }
@@ -162,10 +167,6 @@ void UIManager::OnOffBtnBooster(bool onUse) {
       if (auto* img = btnBooster[i]->GetComponent<eng::UiImage>()) img->sprite = sprBtnBooster[onUse ? 0 : 1];
 }
 
-void UIManager::UseBooster(int /*index*/) {
-  // Buying and using boosters comes with the shop; the bar only shows its counts for now.
-}
-
 void UIManager::Hidden_AutoPlay() {
   if (on_Hidden_AutoPlay) return;
   if (btn_AutoPlay && btn_AutoPlay->ChildCount() >= 3) {
@@ -210,8 +211,9 @@ void UIManager::ShowSetting() {
   OpenPanel(pannelSetting, KeySave::path_PannelSetting, gameObject());
 }
 
-void UIManager::ShowBuyBooster(int /*index*/) {
-  OpenPanel(pannelBuyBooster, KeySave::path_PannelBuyBooster, parentPannel);
+void UIManager::ShowBuyBooster(int index) {
+  if (eng::GameObject* panel = OpenPanel(pannelBuyBooster, KeySave::path_PannelBuyBooster, parentPannel))
+    if (auto* shop = panel->GetComponent<PannelBuyBooster>()) shop->LoadTypeBoosterBuy(index);
 }
 
 void UIManager::ShowUnlockSlot() {

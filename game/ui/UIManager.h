@@ -113,7 +113,15 @@ class UIManager : public eng::Component {
   static std::optional<int> ParseInt32(const std::string& text);
   void Replay(bool checkDone);
   void Show_ObjTitle(int index);
+  /// A booster button (0 Sort, 1 Shuffle, 2 VIP slot) or the Auto-play purchase (3): refused
+  /// silently while the board cannot take it, the shop when none is owned, else used and counted.
   void UseBooster(int index);
+  /// Adds `value` boosters of `index` (stored) and `coin` coins (0 or a negative price).
+  void ClaimBooster(int value, int index, int coin);
+  /// Whether booster 0..2 would change anything on the board now (a Sort needs foods and a snake
+  /// to sort for, a Shuffle two snakes to deal between). A press that could not is refused with
+  /// a title and costs nothing.
+  bool BoosterCanAct(int index) const;
   void OnOffUI();
   /// Places posLeft / posRight on the screen's side edges and posBottom just above the booster
   /// bar (whether or not the bar is shown), through the main camera.

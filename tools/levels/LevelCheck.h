@@ -299,6 +299,12 @@ class GameBoard {
   void SetGone(int id, bool gone) {
     if (game::SnakeManager* s = Snake(id); s && s->boxBody) s->boxBody->SetEnabled(!gone);
   }
+  /// A question snake: it takes no tap until a check after some snake's departure finds its way
+  /// clear, so it can never be the first snake to leave.
+  bool Hidden(int id) const {
+    game::SnakeManager* s = Snake(id);
+    return s && s->snakeType == game::SnakeType::Question;
+  }
   /// The game's own obstacle test.
   bool Blocked(int id) {
     game::SnakeManager* s = Snake(id);
@@ -354,6 +360,7 @@ inline void SolveOnBoard(GameBoard& board, const std::vector<int>& ids, Solution
     bool found = false;
     for (int id : ids) {
       if (gone.count(id) || board.Blocked(id)) continue;
+      if (gone.empty() && board.Hidden(id)) continue;  // nothing has left to reveal it
       gone.insert(id);
       board.SetGone(id, true);
       out.order.push_back(id);
@@ -373,7 +380,7 @@ inline void SolveOnBoard(GameBoard& board, const std::vector<int>& ids, Solution
   for (;;) {
     std::vector<int> now;
     for (int id : ids)
-      if (!freed.count(id) && !board.Blocked(id)) now.push_back(id);
+      if (!freed.count(id) && !board.Blocked(id) && !(freed.empty() && board.Hidden(id))) now.push_back(id);
     if (now.empty()) break;
     for (int id : now) {
       freed.insert(id);
@@ -460,8 +467,9 @@ inline int DefaultFrameBound(const content::LevelData& level) {
 
 /// Every check of level loading, then: no two colliders overlap at rest, every visible body is on
 /// the board, the tutorial level lists its snakes in solution order, each snake's way is clear
-/// once the snakes before it in the solution have gone (the game's own obstacle test), and the bot
-/// wins the level at every seed of the settings.
+/// once the snakes before it in the solution have gone (the game's own obstacle test; a question
+/// snake also needs a snake to have left before it, which reveals it), and the bot wins the level
+/// at every seed of the settings.
 inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environment& env,
                                 const ToolSettings& settings) {
   LevelCheck c;
@@ -539,6 +547,10 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
             {id, "order",
              "blocked at its turn in the solution (place " + std::to_string(k + 1) + ")" +
                  (by ? " by snake " + std::to_string(by) + ", which is still on the board" : "")});
+      } else if (k == 0 && game.Hidden(id)) {
+        c.problems.push_back({id, "order",
+                              "a question snake first in the solution: it shows its colour only after "
+                              "another snake has left, so nothing could ever be tapped first"});
       }
       game.SetGone(id, true);
     }

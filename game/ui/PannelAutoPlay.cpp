@@ -1,0 +1,77 @@
+#include "game/ui/PannelAutoPlay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+bool Running() {
+  return LevelManager::instance && LevelManager::instance->on_UseBooster_AutoPlay;
+}
+}  // namespace
+
+void PannelAutoPlay::Start() {
+  if (txtCoinBuy) txtCoinBuy->text = GameManager::Convert_Coin(TuningOf(GetEngine()).coinBuy);
+}
+
+void PannelAutoPlay::OnEnable() {
+  GameManager* gm = GameManager::instance;
+  if (gm) gm->PauseLevel();
+  const bool running = Running();
+  if (objBuy) objBuy->SetActive(!running);
+  if (objPause) objPause->SetActive(running);
+  if (gm) {
+    gm->lockAllSnake = true;
+    gm->onMoveBangChuyen = false;
+  }
+}
+
+void PannelAutoPlay::OnDisable() {
+  if (GameManager* gm = GameManager::instance) {
+    gm->ContinueLevel();
+    gm->lockAllSnake = false;
+    gm->onMoveBangChuyen = true;
+  }
+}
+
+void PannelAutoPlay::Buy() {
+  GameManager* gm = GameManager::instance;
+  UIManager* ui = UIManager::instance;
+  LevelManager* lm = LevelManager::instance;
+  if (!gm || !ui || !lm) return;
+  // Nothing is sold for a level that has ended or an Auto-play that already runs.
+  if (lm->onDone || lm->on_UseBooster_AutoPlay) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  const int price = TuningOf(GetEngine()).coinBuy;
+  if (gm->valueCoin < price) {
+    ui->LoseCoin();
+    return;
+  }
+  ui->Change_Value_Coin(-price, false, {});
+  ui->UseBooster(3);
+  gameObject()->SetActive(false);
+}
+
+void PannelAutoPlay::BuyFree() {
+  if (UIManager* ui = UIManager::instance) ui->UseBooster(3);
+  gameObject()->SetActive(false);
+}
+
+void PannelAutoPlay::Pause() {
+  if (LevelManager* lm = LevelManager::instance) lm->Pause_Booster_AutoPlay();
+  gameObject()->SetActive(false);
+}
+
+void PannelAutoPlay::Close() {
+  gameObject()->SetActive(false);
+}
+
+}  // namespace game

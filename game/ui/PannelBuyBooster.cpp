@@ -1,0 +1,70 @@
+#include "game/ui/PannelBuyBooster.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
+#include "game/gameplay/GameManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+const eng::Color kPriceShort = eng::Color::Rgb(0xff6a5a);
+}
+
+void PannelBuyBooster::Awake() {
+  uiManager = UIManager::instance;
+}
+
+void PannelBuyBooster::OnEnable() {
+  if (GameManager* gm = GameManager::instance) {
+    gm->lockAllSnake = true;
+    gm->onMoveBangChuyen = false;
+  }
+}
+
+void PannelBuyBooster::OnDisable() {
+  if (GameManager* gm = GameManager::instance) {
+    gm->lockAllSnake = false;
+    gm->onMoveBangChuyen = true;
+  }
+}
+
+void PannelBuyBooster::LoadTypeBoosterBuy(int index) {
+  indexBooster = index;
+  for (size_t i = 0; i < typeBoosterBuy.size(); ++i)
+    if (typeBoosterBuy[i]) typeBoosterBuy[i]->SetActive(static_cast<int>(i) == index);
+  const int price =
+      index >= 0 && index < 4 ? TuningOf(GetEngine()).coinBuyBooster[static_cast<size_t>(index)] : 0;
+  if (txtValueCoinBuy) {
+    txtValueCoinBuy->text = GameManager::Convert_Coin(price);
+    GameManager* gm = GameManager::instance;
+    txtValueCoinBuy->color = gm && gm->valueCoin < price ? kPriceShort : eng::Color{1, 1, 1, 1};
+  }
+}
+
+void PannelBuyBooster::BuyBooster(bool ads) {
+  UIManager* ui = uiManager ? uiManager : UIManager::instance;
+  GameManager* gm = GameManager::instance;
+  if (!ui || !gm || indexBooster < 0 || indexBooster > 3) return;
+  if (ads) {
+    ui->ClaimBooster(1, indexBooster, 0);
+  } else {
+    const int price = TuningOf(GetEngine()).coinBuyBooster[static_cast<size_t>(indexBooster)];
+    if (gm->valueCoin < price) {
+      ui->LoseCoin();
+      return;
+    }
+    ui->ClaimBooster(1, indexBooster, -price);
+  }
+  gameObject()->SetActive(false);
+  // A bought Auto-play starts at once, the way its own panel starts it (button faces, bar, title).
+  if (indexBooster == 3) ui->UseBooster(3);
+}
+
+void PannelBuyBooster::Close() {
+  gameObject()->SetActive(false);
+}
+
+}  // namespace game

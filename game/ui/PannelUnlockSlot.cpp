@@ -1,0 +1,36 @@
+#include "game/ui/PannelUnlockSlot.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+#include "game/core/GameServices.h"
+#include "game/core/Tuning.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void PannelUnlockSlot::Awake() {
+  if (txtCoin) txtCoin->text = GameManager::Convert_Coin(TuningOf(GetEngine()).coinUnlock);
+}
+
+void PannelUnlockSlot::UnlockSlot() {
+  GameManager* gm = GameManager::instance;
+  UIManager* ui = UIManager::instance;
+  LevelManager* lm = LevelManager::instance;
+  if (!gm || !ui || !lm) return;
+  const int price = TuningOf(GetEngine()).coinUnlock;
+  if (gm->valueCoin < price) {
+    ui->LoseCoin();
+    return;
+  }
+  ui->Change_Value_Coin(-price, false, {});
+  lm->Unlock_Park_Normal(gm->indexSlotUnlock);
+  gameObject()->SetActive(false);
+}
+
+void PannelUnlockSlot::Continue() {
+  gameObject()->SetActive(false);
+}
+
+}  // namespace game
