@@ -1,6 +1,7 @@
 #include "content/LevelFile.h"
 
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "content/JsonReader.h"
@@ -31,6 +32,154 @@ int CountLevelFiles(const std::filesystem::path& dataDir) {
   while (std::filesystem::exists(LevelPath(dataDir, n + 1))) ++n;
   return n;
 }
+
+namespace {
+
+std::string Id(int id) {
+  return std::to_string(id);
+}
+
+// A list of snake ids under `where`.`key`: each must name a snake of the level of kind `kind`.
+std::vector<int> ReadQueue(const nlohmann::json& obj, const char* key, const std::string& where,
+                           game::SnakeType kind, JsonReader& r, const LevelData& level) {
+  std::vector<int> out;
+  const auto* list = r.Array(obj, key, where);
+  if (!list) return out;
+  if (list->empty()) r.Problem(where, "\"" + std::string(key) + "\" is empty (it needs at least one snake)");
+  for (size_t i = 0; i < list->size(); ++i) {
+    const auto& v = (*list)[i];
+    std::string at = where + " " + key + "[" + std::to_string(i) + "]";
+    if (!v.is_number_integer()) {
+      r.Problem(at, "expected a snake id, found " + v.dump());
+      continue;
+    }
+    int id = v.get<int>();
+    const SnakeDef* s = level.Find(id);
+    if (!s)
+      r.Problem(at, "names snake " + Id(id) + ", which is not in the level");
+    else if (s->kind != kind)
+      r.Problem(at, "names snake " + Id(id) + " of kind " + std::string(game::SnakeTypeName(s->kind)) +
+                        " (expected " + std::string(game::SnakeTypeName(kind)) + ")");
+    out.push_back(id);
+  }
+  return out;
+}
+
+void ReadGarages(const nlohmann::json& json, JsonReader& r, LevelData& level) {
+  const auto* list = r.Array(json, "garages", "", false);
+  if (!list) return;
+  std::set<int> ids;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const auto& j = (*list)[i];
+    std::string where = "garages[" + std::to_string(i) + "]";
+    if (!j.is_object()) {
+      r.Problem(where, "expected an object");
+      continue;
+    }
+    GarageDef g;
+    g.id = r.Int(j, "id", where);
+    where += " (id " + Id(g.id) + ")";
+    if (!ids.insert(g.id).second) r.Problem(where, "\"id\": " + Id(g.id) + " is used twice");
+    g.position = r.Vec(j, "pos", where);
+    g.angle = static_cast<float>(r.Number(j, "angle", where));
+    g.queue = ReadQueue(j, "snakes", where, game::SnakeType::Gara, r, level);
+    if (const auto* exits = r.Array(j, "exits", where, false)) {
+      if (exits->size() != 3) {
+        r.Problem(where, "\"exits\": expected three points (for 4-, 6- and 10-food snakes), found " +
+                             std::to_string(exits->size()));
+      } else {
+        for (size_t k = 0; k < 3; ++k) {
+          nlohmann::json one = {{"exit", (*exits)[k]}};
+          g.exits.push_back(r.Vec(one, "exit", where + " exits[" + std::to_string(k) + "]"));
+        }
+      }
+    }
+    level.garages.push_back(g);
+  }
+}
+
+void ReadConveyors(const nlohmann::json& json, JsonReader& r, LevelData& level) {
+  const auto* list = r.Array(json, "conveyors", "", false);
+  if (!list) return;
+  std::set<int> ids;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const auto& j = (*list)[i];
+    std::string where = "conveyors[" + std::to_string(i) + "]";
+    if (!j.is_object()) {
+      r.Problem(where, "expected an object");
+      continue;
+    }
+    ConveyorDef c;
+    c.id = r.Int(j, "id", where);
+    where += " (id " + Id(c.id) + ")";
+    if (!ids.insert(c.id).second) r.Problem(where, "\"id\": " + Id(c.id) + " is used twice");
+    c.y = static_cast<float>(r.Number(j, "y", where));
+    c.start = static_cast<float>(r.Number(j, "start", where));
+    c.end = static_cast<float>(r.Number(j, "end", where));
+    // The re-entry point is clamped to the start on the side the ring waits: the belt runs left to
+    // right, so its start must lie left of its end.
+    if (!(c.start < c.end))
+      r.Problem(where, "\"start\" (" + std::to_string(c.start) + ") must lie left of \"end\" (" +
+                           std::to_string(c.end) + ")");
+    c.countSnakeShow = static_cast<float>(r.Number(j, "countSnakeShow", where, 1));
+    if (!(c.countSnakeShow > 0))
+      r.Problem(where, "\"countSnakeShow\" must be above 0 (it divides the belt into spacings)");
+    c.countSnakeDis = static_cast<float>(r.OptionalNumber(j, "countSnakeDis", where).value_or(0));
+    if (c.countSnakeDis < 0) r.Problem(where, "\"countSnakeDis\" must be 0 or more");
+    c.ring = ReadQueue(j, "snakes", where, game::SnakeType::DayChuyen, r, level);
+    if (auto w = r.OptionalNumber(j, "wrap", where)) c.wrap = static_cast<float>(*w);
+    if (auto v = r.OptionalNumber(j, "speedOffset", where)) c.speedOffset = static_cast<float>(*v);
+    if (const auto* zones = r.Array(j, "dontClick", where, false)) {
+      for (size_t k = 0; k < zones->size(); ++k) {
+        const auto& z = (*zones)[k];
+        std::string at = where + " dontClick[" + std::to_string(k) + "]";
+        if (!z.is_array() || z.size() != 2 || !z[0].is_number() || !z[1].is_number()) {
+          r.Problem(at, "expected [x0, x1], found " + z.dump());
+          continue;
+        }
+        float x0 = z[0].get<float>(), x1 = z[1].get<float>();
+        if (!(x0 < x1)) r.Problem(at, "x0 must lie left of x1");
+        c.dontClick.emplace_back(x0, x1);
+      }
+    }
+    level.conveyors.push_back(c);
+  }
+}
+
+// No snake waits in two places; every garage and conveyor snake has its place; a garage's queue
+// comes out in its order, so the solution (and so the food plan) must list it that way.
+void CheckPlaces(JsonReader& r, const LevelData& level) {
+  std::map<int, std::string> place;
+  auto claim = [&](int id, const std::string& where) {
+    auto [it, fresh] = place.emplace(id, where);
+    if (!fresh) r.Problem(where, "snake " + Id(id) + " is already in " + it->second);
+  };
+  for (size_t i = 0; i < level.garages.size(); ++i)
+    for (int id : level.garages[i].queue) claim(id, "garage " + Id(level.garages[i].id));
+  for (size_t i = 0; i < level.conveyors.size(); ++i)
+    for (int id : level.conveyors[i].ring) claim(id, "conveyor " + Id(level.conveyors[i].id));
+  for (const SnakeDef& s : level.snakes) {
+    if (s.kind == game::SnakeType::Gara && !place.count(s.id))
+      r.Problem("snakes", "Gara snake " + Id(s.id) + " is in no garage (it would never come out)");
+    if (s.kind == game::SnakeType::DayChuyen && !place.count(s.id))
+      r.Problem("snakes", "DayChuyen snake " + Id(s.id) + " is on no conveyor (nothing would carry it)");
+  }
+  for (int id : level.questions)
+    if (const SnakeDef* s = level.Find(id); s && s->kind != game::SnakeType::Question)
+      r.Problem("questions", "names snake " + Id(id) + " of kind " + std::string(game::SnakeTypeName(s->kind)) +
+                                 " (expected Question)");
+  std::map<int, size_t> turn;
+  for (size_t k = 0; k < level.solution.size(); ++k) turn.emplace(level.solution[k], k);
+  for (const GarageDef& g : level.garages)
+    for (size_t k = 1; k < g.queue.size(); ++k) {
+      auto a = turn.find(g.queue[k - 1]), b = turn.find(g.queue[k]);
+      if (a != turn.end() && b != turn.end() && b->second < a->second)
+        r.Problem("solution", "lists snake " + Id(g.queue[k]) + " before snake " + Id(g.queue[k - 1]) +
+                                  ", which comes out of garage " + Id(g.id) + " first");
+    }
+}
+
+}  // namespace
 
 std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::string& fileName, int colourPool,
                                     std::string* error) {
@@ -149,18 +298,9 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
     r.Problem("snakes", "the level has " + std::to_string(groups) + " colour groups but only " +
                             std::to_string(pool) + " colours can be dealt");
 
-  if (json.contains("garages")) {
-    if (json["garages"].is_array())
-      level.garages = json["garages"];
-    else
-      r.Problem("", "\"garages\": expected a list");
-  }
-  if (json.contains("conveyors")) {
-    if (json["conveyors"].is_array())
-      level.conveyors = json["conveyors"];
-    else
-      r.Problem("", "\"conveyors\": expected a list");
-  }
+  ReadGarages(json, r, level);
+  ReadConveyors(json, r, level);
+  CheckPlaces(r, level);
 
   if (!r.Ok()) {
     if (error) *error = r.Message();
@@ -200,8 +340,39 @@ nlohmann::ordered_json LevelToJson(const LevelData& level) {
   j["snakes"] = snakes;
   j["solution"] = level.solution;
   j["questions"] = level.questions;
-  j["garages"] = level.garages;
-  j["conveyors"] = level.conveyors;
+  nlohmann::ordered_json garages = nlohmann::ordered_json::array();
+  for (const GarageDef& g : level.garages) {
+    nlohmann::ordered_json o;
+    o["id"] = g.id;
+    o["pos"] = {g.position.x, g.position.y};
+    o["angle"] = g.angle;
+    o["snakes"] = g.queue;
+    if (!g.exits.empty()) {
+      o["exits"] = nlohmann::ordered_json::array();
+      for (const eng::Vec3& p : g.exits) o["exits"].push_back({p.x, p.y});
+    }
+    garages.push_back(o);
+  }
+  j["garages"] = garages;
+  nlohmann::ordered_json conveyors = nlohmann::ordered_json::array();
+  for (const ConveyorDef& c : level.conveyors) {
+    nlohmann::ordered_json o;
+    o["id"] = c.id;
+    o["y"] = c.y;
+    o["start"] = c.start;
+    o["end"] = c.end;
+    o["countSnakeShow"] = c.countSnakeShow;
+    o["countSnakeDis"] = c.countSnakeDis;
+    o["snakes"] = c.ring;
+    if (c.wrap) o["wrap"] = *c.wrap;
+    if (!c.dontClick.empty()) {
+      o["dontClick"] = nlohmann::ordered_json::array();
+      for (auto [x0, x1] : c.dontClick) o["dontClick"].push_back({x0, x1});
+    }
+    if (c.speedOffset) o["speedOffset"] = *c.speedOffset;
+    conveyors.push_back(o);
+  }
+  j["conveyors"] = conveyors;
   return j;
 }
 

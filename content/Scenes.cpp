@@ -7,6 +7,7 @@
 
 #include "content/Animations.h"
 #include "content/Hud.h"
+#include "content/LevelMachines.h"
 #include "content/MakerPanels.h"
 #include "content/sound/SoundBank.h"
 #include "engine/audio/AudioSource.h"
@@ -559,12 +560,14 @@ void GameScenes::BuildLevel(eng::Engine& e, const LevelData& level) {
   GameObject* snakes = Child(e, root, "Snakes");
   (void)snakes;
   for (const SnakeDef& def : level.snakes) {
-    game::SnakeManager* s = BuildSnake(e, def, config_);
+    game::SnakeManager* s = BuildSnake(e, PlacedSnake(def, level), config_);
     byId[def.id] = s;
     data->listSnake.push_back(s);
   }
   for (int id : level.solution) data->Lst_CoilRushs_Succes.push_back(byId[id]);
   for (int id : level.questions) data->listSnakeQuestion.push_back(byId[id]);
+  for (const GarageDef& g : level.garages) data->listGara.push_back(BuildGarage(e, g, config_, byId));
+  for (const ConveyorDef& c : level.conveyors) data->listBangChuyen.push_back(BuildConveyor(e, c, config_, byId));
 }
 
 }  // namespace content

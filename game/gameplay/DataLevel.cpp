@@ -11,6 +11,7 @@
 #include "game/core/GameServices.h"
 #include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GaraManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
 #include "game/gameplay/WallController.h"

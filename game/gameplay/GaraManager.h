@@ -1,10 +1,21 @@
-// A garage that releases its snakes one by one. The garage itself is still to come; levels may
-// already name garages, which then only block the way like any obstacle.
+// A garage: a queue of Gara snakes that come out one at a time through its door. It shows the
+// colour of the snake that comes out next and how many are still inside; a deferred check after
+// every departure and arrival (DataLevel::CheckSnakeOutGara) lets the next one out when the two
+// rays from its door meet no snake.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/gameplay/Types.h"
+
+namespace eng {
+class SpriteRenderer;
+class TextRenderer;
+struct Sprite;
+}  // namespace eng
 
 namespace game {
 
@@ -12,13 +23,36 @@ class SnakeManager;
 
 class GaraManager : public eng::Component {
  public:
-  std::vector<SnakeManager*> listSnake;
+  // --- Set in the level ---------------------------------------------------------------------------
+  std::vector<SnakeManager*> listSnake;  ///< the queue, in the order the snakes come out
+  eng::SpriteRenderer* sprColor = nullptr;
+  std::array<const eng::Sprite*, kColorCount> color{};  ///< sign of each colour, Red..Sky
+  const eng::Sprite* colorDone = nullptr;               ///< shown once the garage is empty
+  uint32_t snakeLayer = 0;                              ///< layers the exit rays see
+  eng::TextRenderer* txtSum = nullptr;                  ///< snakes still inside
+  eng::GameObject* posRaycast1 = nullptr;               ///< exit rays run along local +x
+  eng::GameObject* posRaycast2 = nullptr;
+  std::vector<eng::GameObject*> posSnakeOut;  ///< exit points of 4-, 6- and 10-food snakes
 
-  /// Whether a snake stands in the garage's doorway (the deferred garage check asks before it
-  /// lets the next snake out). Until garages release snakes, never blocked.
-  bool Check_Obstacle() { return false; }
-  /// Lets the next snake out; nothing yet.
-  void SnakeOutGara() {}
+  // --- Run time -------------------------------------------------------------------------------------
+  int indexShow = 0;  ///< the next snake to come out; listSnake.size() - indexShow are inside
+
+  /// True when a snake ("BotHead") is the first thing either exit ray meets, or the snake let out
+  /// last is still on its way to the exit; an empty garage is never blocked.
+  bool Check_Obstacle();
+  /// Lets the next snake out (nothing when empty) and shows the one after it, or the done sign.
+  void SnakeOutGara();
+  /// Shows the sign of `colorShow` (unchanged for NoColor) and the count still inside.
+  void ShowColorNext(SnakeColor colorShow);
+  /// Whether every snake has come out.
+  bool Empty() const { return indexShow >= static_cast<int>(listSnake.size()); }
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  bool RayBlocked(const eng::GameObject* origin) const;
+  void ShowDone();
 };
 
 }  // namespace game

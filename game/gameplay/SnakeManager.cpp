@@ -9,6 +9,7 @@
 //   4. Travel ............. Update, MoveBot, OnOffMove, OnTriggerEnter/Exit, StartMove,
 //                           SnakeMoveReset, ReleaseTapLock
 //   5. Eating ............. Check_EatFood, EatFood, SnakeFullFood, SnakeOutDone
+//   6. Garage release ..... SnakeOutGara
 #include "game/gameplay/SnakeManager.h"
 
 #include <algorithm>
@@ -480,21 +481,9 @@ void SnakeManager::SnakeCol(eng::Vec3 direc, float time) {
 // =================================================================================================
 
 void SnakeManager::Update() {
-  GameManager* gm = Gm();
-  eng::GameObject* self = gameObject();
   const float dt = GetEngine().DeltaTime();
-  if (snakeType == SnakeType::DayChuyen) {
-    // Riding the conveyor; nothing else moves a conveyor snake.
-    if (gm && gm->onMoveBangChuyen) {
-      const float dx = speedDayChuyen * dt;
-      eng::Vec3 p = self->Position();
-      self->SetPosition({p.x + dx, p.y, p.z});
-      if (bodyPartsHolder) {
-        eng::Vec3 h = bodyPartsHolder->Position();
-        bodyPartsHolder->SetPosition({h.x + dx, h.y, h.z});
-      }
-    }
-  } else if (onMove) {
+  // A conveyor snake rides with its conveyor (BangChuyenManager moves it); nothing else moves it.
+  if (snakeType != SnakeType::DayChuyen && onMove) {
     if (!exportData && !fullFood && !colWallMove && !canClick) timeColObstacle += dt;
     if (!colWallMove) MoveBot();
   }
@@ -565,19 +554,9 @@ void SnakeManager::OnTriggerEnter(eng::Collider* other) {
         SnakeMoveReset(other);
     }
   }
-  if (snakeType == SnakeType::DayChuyen) {
-    if (otherObj->CompareTag(tags::kDontClick)) canClick = true;
-    if (otherObj->CompareTag(tags::kWallBangChuyen) && posLoopBangChuyen) {
-      // Wrap back to the start of the conveyor; the body holder jumps with the head.
-      const float x = posLoopBangChuyen->Position().x;
-      eng::Vec3 p = gameObject()->Position();
-      gameObject()->SetPosition({x, p.y, p.z});
-      if (bodyPartsHolder) {
-        eng::Vec3 h = bodyPartsHolder->Position();
-        bodyPartsHolder->SetPosition({x, h.y, h.z});
-      }
-    }
-  }
+  // A conveyor snake can be tapped while it is inside a "DontClick" zone. Its wrap at the end of
+  // the belt is the conveyor's (BangChuyenManager::OnTriggerEnter).
+  if (snakeType == SnakeType::DayChuyen && otherObj->CompareTag(tags::kDontClick)) canClick = true;
 }
 
 void SnakeManager::OnTriggerExit(eng::Collider* other) {
@@ -835,6 +814,59 @@ void SnakeManager::SnakeOutDone(int index) {
     dl->CheckSnakeOutGara();
     dl->CheckSnakeQuestionDone();
   }
+}
+
+// =================================================================================================
+// 6. Garage release
+// =================================================================================================
+
+void SnakeManager::SnakeOutGara() {
+  if (onOutGara || doneOutGara) return;
+  constexpr float kGrowDelay = 0.125f, kGrowTime = 0.1f;
+  constexpr float kGrown = kGrowDelay + kGrowTime;  // 0.225 s
+  const float t = static_cast<float>(bodyStart) * 0.125f;
+  eng::GameObject* self = gameObject();
+  self->SetLayer(layers::kBounced);
+  LoadPosBody(false, SnakeType::Normal);
+
+  // Segments are snapped onto their laid-out points once both the slide and the growth are over.
+  auto snapBody = [this] {
+    for (size_t i = 0; i < listBody.size(); ++i) {
+      BodySnakeManager* b = listBody[i];
+      eng::GameObject* p = LayoutPoint(static_cast<int>(i));
+      if (!b || !p) continue;
+      if (b->anim) b->anim->SetEnabled(true);
+      b->gameObject()->SetEulerAngles(p->EulerAngles());
+      b->gameObject()->SetPosition(p->Position());
+    }
+  };
+
+  auto& tweens = GetEngine().Tweens();
+  tweens.Kill(self);
+  tweens.Move(self, posOutGara, t)->SetEase(eng::Ease::Linear)->OnComplete([this, t, snapBody] {
+    for (BodySnakeManager* b : listBody)
+      if (b) b->onMove = false;
+    if (t > kGrown) snapBody();
+    snakeType = SnakeType::Normal;
+    doneOutGara = true;
+  });
+  if (animHead) animHead->SetEnabled(false);
+  self->SetLocalScale(eng::Vec3{1, 1, 1} * 0.1f);
+  tweens.Scale(self, eng::Vec3{1, 1, 1} * 0.98f, kGrowTime)
+      ->SetDelay(kGrowDelay)
+      ->SetEase(eng::Ease::Linear)
+      ->OnComplete([t, snapBody] {
+        if (t < kGrown) snapBody();
+      });
+  for (BodySnakeManager* b : listBody) {
+    if (!b) continue;
+    if (b->anim) b->anim->SetEnabled(false);
+    b->onMove = true;
+    b->gameObject()->SetLocalScale(eng::Vec3{1, 1, 1} * 0.1f);
+    tweens.Scale(b->gameObject(), {1, 1, 1}, kGrowTime)->SetDelay(kGrowDelay)->SetEase(eng::Ease::Linear);
+  }
+  onOutGara = true;
+  if (objArrow) objArrow->SetActive(true);
 }
 
 }  // namespace game

@@ -120,6 +120,11 @@ class SnakeManager : public eng::Component {
   /// A question snake shows its colour and arrow and becomes a Normal snake; others ignore it.
   void Snake_DoneQuestion();
 
+  // --- Garage release ---------------------------------------------------------------------------------
+  /// Comes out of the garage: slides to posOutGara in bodyStart x 0.125 s while growing from a
+  /// tenth of its size, then becomes a Normal snake. Once only.
+  void SnakeOutGara();
+
   // --- Hooks --------------------------------------------------------------------------------------------
   void Awake() override;
   void Start() override;
