@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +39,7 @@
 #include "content/BootConfig.h"
 #include "content/JsonReader.h"
 #include "content/LevelFile.h"
+#include "content/LevelMachines.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -291,6 +293,20 @@ class GameBoard {
 
   bool Ok() const { return ok_; }
   const std::string& Error() const { return error_; }
+  /// Tells the board about the level's garages and conveyors: a queued snake is free only once
+  /// the one before it in its garage has gone, and a ringed snake when it is clear somewhere in
+  /// its conveyor's tap zones (it rides past all of them).
+  void Learn(const content::LevelData& level) {
+    for (const content::GarageDef& g : level.garages) {
+      for (size_t k = 1; k < g.queue.size(); ++k) queuedBehind_[g.queue[k]] = g.queue[k - 1];
+      for (int id : g.queue) queued_.push_back(id);
+    }
+    for (const content::ConveyorDef& c : level.conveyors) {
+      auto zones = c.dontClick;
+      if (zones.empty()) zones.emplace_back(c.start, c.end);
+      for (int id : c.ring) rideZones_[id] = zones;
+    }
+  }
   game::SnakeManager* Snake(int id) const {
     auto it = snakes_.find(id);
     return it == snakes_.end() ? nullptr : it->second;
@@ -298,6 +314,10 @@ class GameBoard {
   /// Takes a snake off the board (its collider is seen by no query) or puts it back.
   void SetGone(int id, bool gone) {
     if (game::SnakeManager* s = Snake(id); s && s->boxBody) s->boxBody->SetEnabled(!gone);
+    if (gone)
+      gone_.insert(id);
+    else
+      gone_.erase(id);
   }
   /// A question snake: it takes no tap until a check after some snake's departure finds its way
   /// clear, so it can never be the first snake to leave.
@@ -305,10 +325,56 @@ class GameBoard {
     game::SnakeManager* s = Snake(id);
     return s && s->snakeType == game::SnakeType::Question;
   }
-  /// The game's own obstacle test.
+  /// Lets garage snakes out as the game would after the last departure: the first one still
+  /// inside each garage, when the one before it has gone and its door is clear, moves to its exit
+  /// point (where it blocks others until it goes itself).
+  void ReleaseGarages() {
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (int id : queued_) {
+        game::SnakeManager* s = Snake(id);
+        if (!s || out_.count(id) || gone_.count(id)) continue;
+        if (auto q = queuedBehind_.find(id); q != queuedBehind_.end() && !out_.count(q->second)) continue;
+        if (auto q = queuedBehind_.find(id); q != queuedBehind_.end() && !gone_.count(q->second)) continue;
+        if (s->Check_Obstacle()) continue;  // from inside, along the door's rays
+        home_[id] = s->gameObject()->Position();
+        s->gameObject()->SetPosition(s->posOutGara);
+        out_.insert(id);
+        moved = true;
+      }
+    }
+  }
+  /// Puts every garage snake back inside its garage.
+  void ResetGarages() {
+    for (int id : out_)
+      if (game::SnakeManager* s = Snake(id)) s->gameObject()->SetPosition(home_[id]);
+    out_.clear();
+  }
+  /// The game's own obstacle test. A queued snake is free once it is out (ReleaseGarages); a
+  /// ringed snake is tested across its tap zones.
   bool Blocked(int id) {
     game::SnakeManager* s = Snake(id);
-    return s && s->Check_Obstacle();
+    if (!s) return false;
+    if (std::find(queued_.begin(), queued_.end(), id) != queued_.end() && !out_.count(id)) return true;
+    if (auto z = rideZones_.find(id); z != rideZones_.end()) return !ClearX(id, z->second).has_value();
+    return s->Check_Obstacle();
+  }
+  /// The first x (left to right, in 0.1 steps) inside `zones` where the snake's way is clear.
+  std::optional<float> ClearX(int id, const std::vector<std::pair<float, float>>& zones) {
+    game::SnakeManager* s = Snake(id);
+    if (!s) return std::nullopt;
+    eng::GameObject* o = s->gameObject();
+    const eng::Vec3 home = o->Position();
+    std::optional<float> found;
+    for (auto [x0, x1] : zones) {
+      for (float x = x0; x <= x1 && !found; x += 0.1f) {
+        o->SetPosition({x, home.y, home.z});
+        if (!s->Check_Obstacle()) found = x;
+      }
+      if (found) break;
+    }
+    o->SetPosition(home);
+    return found;
   }
   /// The snake the game's rays meet first (the same rays, for messages), 0 when none.
   int BlockerOf(int id) {
@@ -347,6 +413,12 @@ class GameBoard {
  private:
   std::unique_ptr<app::Harness> harness_;
   std::map<int, game::SnakeManager*> snakes_;
+  std::map<int, int> queuedBehind_;  ///< queued snake -> the one before it in its garage
+  std::vector<int> queued_;          ///< every garage snake
+  std::set<int> out_;                ///< garage snakes standing at their exit
+  std::map<int, eng::Vec3> home_;
+  std::map<int, std::vector<std::pair<float, float>>> rideZones_;
+  std::set<int> gone_;
   bool ok_ = false;
   std::string error_;
 };
@@ -356,6 +428,7 @@ namespace detail {
 /// Frees snakes with the game's test: greedy in `ids` order; fills order/stuck/blockedBy/depth.
 inline void SolveOnBoard(GameBoard& board, const std::vector<int>& ids, Solution& out) {
   std::set<int> gone;
+  board.ReleaseGarages();
   for (size_t step = 0; step < ids.size(); ++step) {
     bool found = false;
     for (int id : ids) {
@@ -363,6 +436,7 @@ inline void SolveOnBoard(GameBoard& board, const std::vector<int>& ids, Solution
       if (gone.empty() && board.Hidden(id)) continue;  // nothing has left to reveal it
       gone.insert(id);
       board.SetGone(id, true);
+      board.ReleaseGarages();
       out.order.push_back(id);
       found = true;
       break;
@@ -376,6 +450,8 @@ inline void SolveOnBoard(GameBoard& board, const std::vector<int>& ids, Solution
     }
   // Depth: put everyone back, then free every free snake at once, round after round.
   for (int id : ids) board.SetGone(id, false);
+  board.ResetGarages();
+  board.ReleaseGarages();
   std::set<int> freed;
   for (;;) {
     std::vector<int> now;
@@ -386,9 +462,11 @@ inline void SolveOnBoard(GameBoard& board, const std::vector<int>& ids, Solution
       freed.insert(id);
       board.SetGone(id, true);
     }
+    board.ReleaseGarages();
     ++out.depth;
   }
   for (int id : ids) board.SetGone(id, false);
+  board.ResetGarages();
 }
 
 inline BotRun PlayWithBot(const std::filesystem::path& file, int level, uint64_t seed, int maxFrames,
@@ -408,14 +486,16 @@ inline BotRun PlayWithBot(const std::filesystem::path& file, int level, uint64_t
     return run;
   }
   h.Engine().GetLog().SetEcho(false);
-  std::set<game::SnakeManager*> bounced;
+  // A bounce is the start of a way back (a snake let out of a garage is on the bounced layer too).
+  std::set<game::SnakeManager*> returning;
   eng::Physics* physics = eng::Physics::Of(h.Engine());
   h.StepUntil(
       [&] {
         for (game::SnakeManager* s : h.Engine().All<game::SnakeManager>()) {
-          bool now = s->gameObject()->Layer() == game::layers::kBounced;
-          if (!now || bounced.count(s)) continue;
-          bounced.insert(s);
+          bool now = s->onMoveReset;
+          if (!now) returning.erase(s);
+          if (!now || returning.count(s)) continue;
+          returning.insert(s);
           std::string note =
               "frame " + std::to_string(h.Run().Frames()) + ": snake " + std::to_string(s->id) + " bounced";
           if (physics && s->boxBody) {
@@ -456,6 +536,53 @@ inline std::string IdList(const std::vector<int>& ids) {
 
 }  // namespace detail
 
+/// Garages and conveyors on the board: a garage and its exits lie on the board, a released snake
+/// comes to rest clear of every garage and every snake lying on the board, and on a conveyor level
+/// (which has no bottom wall) no board snake faces down, where nothing would stop it.
+inline void CheckMachines(const content::LevelData& level, const content::BootConfig& config,
+                          const BoardRect& board, const std::vector<SnakeShape>& boardSnakes,
+                          std::vector<Problem>& problems) {
+  using G = content::GarageGeometry;
+  auto garageBox = [](const content::GarageDef& g) {
+    // The square's inscribed capsule is a fair stand-in for the box (a point along its axis).
+    return Capsule{g.position.XY(), g.position.XY(), G::kHalf};
+  };
+  for (const content::GarageDef& g : level.garages) {
+    std::string name = "garage " + std::to_string(g.id);
+    if (!board.Contains(g.position.XY(), G::kHalf))
+      problems.push_back({0, "board", name + " is not on the board"});
+    for (int id : g.queue) {
+      const content::SnakeDef* def = level.Find(id);
+      if (!def) continue;
+      content::SnakeDef out = *def;
+      out.position = G::ExitPoint(g, def->size, config);
+      out.angle = g.angle;
+      SnakeShape shape = ShapeOf(out, config);
+      if (auto why = OutsideBoard(shape, board); !why.empty())
+        problems.push_back({id, "board", "at " + name + "'s exit " + why});
+      for (const content::GarageDef& other : level.garages)
+        if (CapsuleGap(shape.collider, garageBox(other)) < 0)
+          problems.push_back({id, "overlap",
+                              "at " + name + "'s exit its collider overlaps garage " + std::to_string(other.id) +
+                                  " (move the exit further out, or give the snake a shorter bodyStart)"});
+      for (const SnakeShape& b : boardSnakes)
+        if (CapsuleGap(shape.collider, b.collider) < 0)
+          problems.push_back({id, "overlap",
+                              "at " + name + "'s exit its collider overlaps snake " + std::to_string(b.id) +
+                                  " lying on the board"});
+    }
+  }
+  for (const SnakeShape& b : boardSnakes)
+    for (const content::GarageDef& g : level.garages)
+      if (CapsuleGap(b.collider, garageBox(g)) < 0)
+        problems.push_back({b.id, "overlap", "its collider overlaps garage " + std::to_string(g.id)});
+  if (!level.conveyors.empty())
+    for (const SnakeShape& b : boardSnakes)
+      if (b.facing.y < -0.5f)
+        problems.push_back({b.id, "board",
+                            "faces down on a level with a conveyor, which has no bottom wall to stop it"});
+}
+
 /// The default frame bound of a bot run: a minute, and ten more seconds per snake.
 inline int DefaultFrameBound(const content::LevelData& level) {
   return 60 * 60 + 600 * static_cast<int>(level.snakes.size());
@@ -492,10 +619,14 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
   c.solution = level->solution;
   for (const auto& s : level->snakes) c.foods += s.size;
 
-  // Board and look, from the builder's geometry.
+  // Board and look, from the builder's geometry. Queued snakes wait inside their garage and ringed
+  // ones ride on and off the board: only the snakes lying on the board are measured here.
   BoardRect board = BoardFor(*level, env.config);
   std::vector<SnakeShape> shapes;
-  for (const auto& s : level->snakes) shapes.push_back(ShapeOf(s, env.config));
+  for (const auto& s : level->snakes)
+    if (s.kind != game::SnakeType::Gara && s.kind != game::SnakeType::DayChuyen)
+      shapes.push_back(ShapeOf(s, env.config));
+  CheckMachines(*level, env.config, board, shapes, c.problems);
   for (const auto& s : shapes)
     if (auto why = OutsideBoard(s, board); !why.empty())
       c.problems.push_back({s.id, "board",
@@ -533,19 +664,30 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
       c.problems.push_back({0, "game", "the game could not build the level: " + game.Error()});
       return c;
     }
+    game.Learn(*level);
+    auto onBoard = [&](size_t i) {
+      return level->snakes[i].kind != game::SnakeType::Gara && level->snakes[i].kind != game::SnakeType::DayChuyen;
+    };
     for (size_t i = 0; i < level->snakes.size(); ++i)
       for (size_t j = i + 1; j < level->snakes.size(); ++j)
-        if (game.Overlap(level->snakes[i].id, level->snakes[j].id))
+        if (onBoard(i) && onBoard(j) && game.Overlap(level->snakes[i].id, level->snakes[j].id))
           c.problems.push_back({level->snakes[i].id, "overlap",
                                 "its collider overlaps snake " + std::to_string(level->snakes[j].id) +
                                     "'s where they rest (it would bounce at once)"});
+    game.ReleaseGarages();
     for (size_t k = 0; k < level->solution.size(); ++k) {
       int id = level->solution[k];
       if (game.Blocked(id)) {
         int by = game.BlockerOf(id);
+        const content::SnakeDef* def = level->Find(id);
+        std::string why = def && def->kind == game::SnakeType::DayChuyen
+                              ? " (its way is not clear anywhere along its conveyor's tap zones)"
+                              : def && def->kind == game::SnakeType::Gara
+                                    ? " (its garage's door is not clear, or the snake before it is still inside)"
+                                    : "";
         c.problems.push_back(
             {id, "order",
-             "blocked at its turn in the solution (place " + std::to_string(k + 1) + ")" +
+             "blocked at its turn in the solution (place " + std::to_string(k + 1) + ")" + why +
                  (by ? " by snake " + std::to_string(by) + ", which is still on the board" : "")});
       } else if (k == 0 && game.Hidden(id)) {
         c.problems.push_back({id, "order",
@@ -553,7 +695,10 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
                               "another snake has left, so nothing could ever be tapped first"});
       }
       game.SetGone(id, true);
+      game.ReleaseGarages();
     }
+    for (const auto& sd : level->snakes) game.SetGone(sd.id, false);
+    game.ResetGarages();
     std::vector<int> ids;
     for (const auto& s : level->snakes) ids.push_back(s.id);
     Solution depth;
@@ -614,6 +759,7 @@ inline Solution SolveLevelData(const content::LevelData& level, int levelNumber,
     out.error = "the game could not build the level: " + game.Error();
     return out;
   }
+  game.Learn(copy);
   out.loaded = true;
   detail::SolveOnBoard(game, ids, out);
   return out;
