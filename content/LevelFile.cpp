@@ -166,8 +166,8 @@ void CheckPlaces(JsonReader& r, const LevelData& level) {
   }
   for (int id : level.questions)
     if (const SnakeDef* s = level.Find(id); s && s->kind != game::SnakeType::Question)
-      r.Problem("questions", "names snake " + Id(id) + " of kind " + std::string(game::SnakeTypeName(s->kind)) +
-                                 " (expected Question)");
+      r.Problem("questions", "names snake " + Id(id) + " of kind " +
+                                 std::string(game::SnakeTypeName(s->kind)) + " (expected Question)");
   std::map<int, size_t> turn;
   for (size_t k = 0; k < level.solution.size(); ++k) turn.emplace(level.solution[k], k);
   for (const GarageDef& g : level.garages)

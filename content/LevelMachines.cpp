@@ -161,7 +161,8 @@ game::BangChuyenManager* BuildConveyor(eng::Engine& e, const ConveyorDef& def, c
   belt->matRoad->tiled = true;
   belt->matRoad->tiles = {width / C::kTile, height / C::kTile};
   for (auto [name, y] : {std::pair{"RailTop", C::kAbove}, std::pair{"RailBottom", -C::kBelow}}) {
-    auto* rail = Picture(e, Child(e, root, name, {0, y, 1.4f}), "board/wall_h", kOrderBelt + 1, {width, 0.3f});
+    auto* rail =
+        Picture(e, Child(e, root, name, {0, y, 1.4f}), "board/wall_h", kOrderBelt + 1, {width, 0.3f});
     rail->tiled = true;
     rail->tiles = {width, 1};
   }

@@ -19,9 +19,9 @@ namespace content {
 
 /// A garage's shape, in its own frame (the door faces local +x).
 struct GarageGeometry {
-  static constexpr float kHalf = 0.62f;     ///< half the side of its square collider
-  static constexpr float kPicture = 1.5f;   ///< side of its picture
-  static constexpr float kRayAhead = 0.05f; ///< the door rays start this far outside the wall
+  static constexpr float kHalf = 0.62f;      ///< half the side of its square collider
+  static constexpr float kPicture = 1.5f;    ///< side of its picture
+  static constexpr float kRayAhead = 0.05f;  ///< the door rays start this far outside the wall
   /// Distance from the garage's centre to a released snake's head when the level gives no exits:
   /// a body laid out over three points clears the door.
   static float DefaultExit(int size, const BootConfig& config);
@@ -32,7 +32,7 @@ struct GarageGeometry {
 /// A conveyor's belt, around the height its snakes' heads ride at.
 struct ConveyorGeometry {
   static constexpr float kAbove = 0.62f;  ///< the belt's top edge above the heads
-  static constexpr float kBelow = 2.3f;   ///< its bottom edge below them (bodies of bodyStart 3)
+  static constexpr float kBelow = 1.9f;   ///< its bottom edge below them (bodies of bodyStart 2)
   static constexpr float kZoneHalfHeight = 0.6f;
   /// The belt texture scroll that keeps pace with snakes riding at `rideSpeed` units a second.
   static float MatchingScroll(float rideSpeed);

@@ -567,7 +567,8 @@ void GameScenes::BuildLevel(eng::Engine& e, const LevelData& level) {
   for (int id : level.solution) data->Lst_CoilRushs_Succes.push_back(byId[id]);
   for (int id : level.questions) data->listSnakeQuestion.push_back(byId[id]);
   for (const GarageDef& g : level.garages) data->listGara.push_back(BuildGarage(e, g, config_, byId));
-  for (const ConveyorDef& c : level.conveyors) data->listBangChuyen.push_back(BuildConveyor(e, c, config_, byId));
+  for (const ConveyorDef& c : level.conveyors)
+    data->listBangChuyen.push_back(BuildConveyor(e, c, config_, byId));
 }
 
 }  // namespace content

@@ -281,8 +281,8 @@ TEST(ConveyorRoad, ScrollsWhileTheConveyorsRunAndHoldsOtherwise) {
   eng::GameObject* obj = rig.engine.CreateObject("Conveyor");
   auto* road = obj->AddComponent<eng::SpriteRenderer>();
   auto* conveyor = obj->AddComponent<game::BangChuyenManager>();
-  conveyor->road = road;
-  conveyor->speedRoad = 0.3f;
+  conveyor->matRoad = road;
+  conveyor->speedOffset = 0.3f;
   rig.gm->onMoveBangChuyen = true;
   rig.Frames(1);  // the conveyor's first frame
   const float start = road->offset.x;

@@ -96,6 +96,109 @@ TEST(LevelFile, EachBadFieldIsNamedWithItsFileSnakeAndField) {
   }
 }
 
+// A board snake, a garage holding 2 and 3, and a conveyor carrying 4 and 5.
+nlohmann::json MachineLevel() {
+  return nlohmann::json::parse(R"({
+    "name": "Machines", "listColorRandom": [],
+    "snakes": [
+      {"id": 1, "pos": [0, -1], "angle": 90, "size": 4, "color": "Red", "kind": "Normal", "bodyStart": 3},
+      {"id": 2, "pos": [0, 0], "angle": 90, "size": 4, "color": "Blue", "kind": "Gara", "bodyStart": 3},
+      {"id": 3, "pos": [0, 0], "angle": 90, "size": 6, "color": "Blue", "kind": "Gara", "bodyStart": 3},
+      {"id": 4, "pos": [0, 0], "angle": 90, "size": 4, "color": "Green", "kind": "DayChuyen", "bodyStart": 2},
+      {"id": 5, "pos": [0, 0], "angle": 90, "size": 4, "color": "Green", "kind": "DayChuyen", "bodyStart": 2}
+    ],
+    "solution": [1, 2, 3, 4, 5], "questions": [],
+    "garages": [{"id": 1, "pos": [0, -6], "angle": 90, "snakes": [2, 3]}],
+    "conveyors": [{"id": 7, "y": -6, "start": -5, "end": 5, "countSnakeShow": 5, "countSnakeDis": 0,
+                   "snakes": [4, 5]}]
+  })");
+}
+
+TEST(LevelFile, GarageAndConveyorProblemsNameTheMachineAndTheField) {
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> spoil;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"empty queue", [](auto& j) { j["garages"][0]["snakes"] = nlohmann::json::array(); },
+       "garages[0] (id 1): \"snakes\" is empty (it needs at least one snake)"},
+      {"queue names a missing snake", [](auto& j) { j["garages"][0]["snakes"][1] = 9; },
+       "garages[0] (id 1) snakes[1]: names snake 9, which is not in the level"},
+      {"queue names a board snake", [](auto& j) { j["garages"][0]["snakes"][0] = 1; },
+       "garages[0] (id 1) snakes[0]: names snake 1 of kind Normal (expected Gara)"},
+      {"a snake in two garages",
+       [](auto& j) {
+         j["garages"].push_back({{"id", 2}, {"pos", {3, -6}}, {"angle", 90}, {"snakes", {3}}});
+       },
+       "garage 2: snake 3 is already in garage 1"},
+      {"a Gara snake in no garage", [](auto& j) { j["garages"][0]["snakes"] = {2}; },
+       "snakes: Gara snake 3 is in no garage (it would never come out)"},
+      {"exits not three",
+       [](auto& j) {
+         j["garages"][0]["exits"] = {{0, -3}};
+       },
+       "garages[0] (id 1): \"exits\": expected three points (for 4-, 6- and 10-food snakes), found 1"},
+      {"queue out of solution order",
+       [](auto& j) {
+         j["solution"] = {1, 3, 2, 4, 5};
+       },
+       "solution: lists snake 3 before snake 2, which comes out of garage 1 first"},
+      {"countSnakeShow 0", [](auto& j) { j["conveyors"][0]["countSnakeShow"] = 0; },
+       "conveyors[0] (id 7): \"countSnakeShow\" must be above 0"},
+      {"start right of end", [](auto& j) { j["conveyors"][0]["start"] = 6; },
+       "conveyors[0] (id 7): \"start\" (6.000000) must lie left of \"end\" (5.000000)"},
+      {"empty ring", [](auto& j) { j["conveyors"][0]["snakes"] = nlohmann::json::array(); },
+       "conveyors[0] (id 7): \"snakes\" is empty (it needs at least one snake)"},
+      {"an empty ring entry", [](auto& j) { j["conveyors"][0]["snakes"][1] = nullptr; },
+       "conveyors[0] (id 7) snakes[1]: expected a snake id, found null"},
+      {"ring names a garage snake", [](auto& j) { j["conveyors"][0]["snakes"][1] = 3; },
+       "conveyors[0] (id 7) snakes[1]: names snake 3 of kind Gara (expected DayChuyen)"},
+      {"a DayChuyen snake on no conveyor", [](auto& j) { j["conveyors"][0]["snakes"] = {4}; },
+       "snakes: DayChuyen snake 5 is on no conveyor (nothing would carry it)"},
+      {"a bad tap zone",
+       [](auto& j) {
+         j["conveyors"][0]["dontClick"] = {{2, -2}};
+       },
+       "conveyors[0] (id 7) dontClick[0]: x0 must lie left of x1"},
+      {"garages not a list", [](auto& j) { j["garages"] = 3; }, "\"garages\": expected a list"},
+  };
+  EXPECT_EQ(Problems(MachineLevel()), "");
+  for (const Case& c : cases) {
+    nlohmann::json j = MachineLevel();
+    c.spoil(j);
+    std::string message = Problems(j);
+    EXPECT_NE(message.find("level_test.json: " + c.expected), std::string::npos) << c.name << "\nmessage:\n"
+                                                                                 << message;
+  }
+}
+
+TEST(LevelFile, GaragesAndConveyorsSurviveBeingWrittenBack) {
+  nlohmann::json j = MachineLevel();
+  j["garages"][0]["exits"] = {{0, -3}, {0, -3.2}, {0, -3.4}};
+  j["conveyors"][0]["wrap"] = 5.5;
+  j["conveyors"][0]["dontClick"] = {{-4, 4}};
+  j["conveyors"][0]["speedOffset"] = -1;
+  std::string error;
+  auto level = content::ParseLevel(j, "m.json", kPool, &error);
+  ASSERT_TRUE(level) << error;
+  auto again = content::ParseLevel(nlohmann::json::parse(content::LevelToJson(*level).dump()), "m.json",
+                                   kPool, &error);
+  ASSERT_TRUE(again) << error;
+  ASSERT_EQ(again->garages.size(), 1u);
+  EXPECT_EQ(again->garages[0].queue, (std::vector<int>{2, 3}));
+  EXPECT_EQ(again->garages[0].exits.size(), 3u);
+  EXPECT_FLOAT_EQ(again->garages[0].angle, 90);
+  ASSERT_EQ(again->conveyors.size(), 1u);
+  const content::ConveyorDef& c = again->conveyors[0];
+  EXPECT_EQ(c.id, 7);
+  EXPECT_EQ(c.ring, (std::vector<int>{4, 5}));
+  EXPECT_FLOAT_EQ(c.WrapX(), 5.5f);
+  ASSERT_EQ(c.dontClick.size(), 1u);
+  EXPECT_FLOAT_EQ(c.dontClick[0].second, 4);
+  EXPECT_FLOAT_EQ(c.speedOffset.value_or(0), -1);
+}
+
 TEST(LevelFile, ColoursTheLevelStoresCountTowardThePool) {
   nlohmann::json j = GoodLevel();
   EXPECT_NE(Problems(j, 2), "");

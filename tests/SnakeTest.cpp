@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "SnakeRig.h"
+#include "game/gameplay/BangChuyenManager.h"
 
 namespace {
 
@@ -733,8 +734,12 @@ TEST(SnakeRoute, ConveyorSnakesRideWrapAndAcceptTapsOnlyInTheirZone) {
   loop->SetPosition({-4.5f, -6, 0});
   s->posLoopBangChuyen = loop;
   rig.AddBlock({-1, -6, 0}, {0.5f, 1}, std::string(game::tags::kDontClick), game::layers::kBoard, true);
-  rig.AddBlock({3.5f, -6, 0}, {0.2f, 1}, std::string(game::tags::kWallBangChuyen), game::layers::kBoard,
-               true);
+  // The conveyor carries the snake and owns the wrap trigger; nothing else of a belt is needed.
+  eng::GameObject* wrap = rig.AddBlock({3.5f, -6, 0}, {0.2f, 1}, std::string(game::tags::kWallBangChuyen),
+                                       game::layers::kBoard, true);
+  auto* conveyor = wrap->AddComponent<game::BangChuyenManager>();
+  conveyor->listSnake = {s};
+  conveyor->posLoopMove = loop;
   rig.Settle({s});
   s->canClick = false;
   rig.gm->onMoveBangChuyen = true;

@@ -22,8 +22,8 @@ class SnakeManager;
 class BangChuyenManager : public eng::Component {
  public:
   // --- Set in the level ---------------------------------------------------------------------------
-  eng::SpriteRenderer* matRoad = nullptr;  ///< the belt; its texture offset is scrolled
-  float speedOffset = 0;                   ///< texture units per second along x
+  eng::SpriteRenderer* matRoad = nullptr;   ///< the belt; its texture offset is scrolled
+  float speedOffset = 0;                    ///< texture units per second along x
   eng::GameObject* posStartMove = nullptr;  ///< the belt's start; only x is used
   eng::GameObject* posDoneMove = nullptr;   ///< the belt's end; only x is used
   eng::GameObject* posLoopMove = nullptr;   ///< the re-entry point, placed at set-up

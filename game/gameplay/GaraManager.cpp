@@ -66,7 +66,8 @@ bool GaraManager::Check_Obstacle() {
   // ray does not see a collider it starts in: without this a second snake would come out on top
   // of the first whenever another snake leaves within that time.
   if (indexShow > 0)
-    if (SnakeManager* last = listSnake[static_cast<size_t>(indexShow - 1)]; last && last->onOutGara && !last->doneOutGara)
+    if (SnakeManager* last = listSnake[static_cast<size_t>(indexShow - 1)];
+        last && last->onOutGara && !last->doneOutGara)
       return true;
   return RayBlocked(posRaycast1) || RayBlocked(posRaycast2);
 }

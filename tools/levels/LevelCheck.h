@@ -563,7 +563,8 @@ inline void CheckMachines(const content::LevelData& level, const content::BootCo
       for (const content::GarageDef& other : level.garages)
         if (CapsuleGap(shape.collider, garageBox(other)) < 0)
           problems.push_back({id, "overlap",
-                              "at " + name + "'s exit its collider overlaps garage " + std::to_string(other.id) +
+                              "at " + name + "'s exit its collider overlaps garage " +
+                                  std::to_string(other.id) +
                                   " (move the exit further out, or give the snake a shorter bodyStart)"});
       for (const SnakeShape& b : boardSnakes)
         if (CapsuleGap(shape.collider, b.collider) < 0)
@@ -579,8 +580,8 @@ inline void CheckMachines(const content::LevelData& level, const content::BootCo
   if (!level.conveyors.empty())
     for (const SnakeShape& b : boardSnakes)
       if (b.facing.y < -0.5f)
-        problems.push_back({b.id, "board",
-                            "faces down on a level with a conveyor, which has no bottom wall to stop it"});
+        problems.push_back(
+            {b.id, "board", "faces down on a level with a conveyor, which has no bottom wall to stop it"});
 }
 
 /// The default frame bound of a bot run: a minute, and ten more seconds per snake.
@@ -666,7 +667,8 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
     }
     game.Learn(*level);
     auto onBoard = [&](size_t i) {
-      return level->snakes[i].kind != game::SnakeType::Gara && level->snakes[i].kind != game::SnakeType::DayChuyen;
+      return level->snakes[i].kind != game::SnakeType::Gara &&
+             level->snakes[i].kind != game::SnakeType::DayChuyen;
     };
     for (size_t i = 0; i < level->snakes.size(); ++i)
       for (size_t j = i + 1; j < level->snakes.size(); ++j)
@@ -682,9 +684,9 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
         const content::SnakeDef* def = level->Find(id);
         std::string why = def && def->kind == game::SnakeType::DayChuyen
                               ? " (its way is not clear anywhere along its conveyor's tap zones)"
-                              : def && def->kind == game::SnakeType::Gara
-                                    ? " (its garage's door is not clear, or the snake before it is still inside)"
-                                    : "";
+                          : def && def->kind == game::SnakeType::Gara
+                              ? " (its garage's door is not clear, or the snake before it is still inside)"
+                              : "";
         c.problems.push_back(
             {id, "order",
              "blocked at its turn in the solution (place " + std::to_string(k + 1) + ")" + why +
