@@ -83,7 +83,8 @@ TEST(Conveyor, TheBeltScrollsOnlyWhileTheConveyorRunsAndPicksUpWhereItStopped) {
   h.Step(60);
   const float x1 = belt->matRoad->offset.x;
   EXPECT_NEAR(x1 - x0, belt->speedOffset, 1e-3) << "one second of scroll";
-  EXPECT_NEAR(rider->gameObject()->Position().x - r0, gm.speedSnakeDayChuyen, 1e-3);
+  EXPECT_NEAR(rider->gameObject()->Position().x - r0, rider->speedDayChuyen, 1e-3);
+  EXPECT_GT(rider->speedDayChuyen, 0);
   gm.onMoveBangChuyen = false;
   const float r1 = rider->gameObject()->Position().x;
   h.Step(30);

@@ -257,7 +257,14 @@ TEST(LevelToolGeometry, QuickObstacleTestAgreesWithTheGameOnShippedLevels) {
     }
     tools::GameBoard game(file, n, NoBot());
     ASSERT_TRUE(game.Ok()) << game.Error();
+    // Snakes in garages and on conveyors are not where their file puts them: the quick test leaves
+    // them out, and the game's test of them is the level tool's own (LevelCheck.h).
     std::vector<bool> gone(shapes.size(), false);
+    auto machine = [](const content::SnakeDef& s) {
+      return s.kind == game::SnakeType::Gara || s.kind == game::SnakeType::DayChuyen;
+    };
+    for (const auto& s : level->snakes)
+      if (machine(s)) gone[index[s.id]] = true;
     for (int id : level->solution) {
       for (const auto& s : level->snakes) {
         if (gone[index[s.id]]) continue;

@@ -60,7 +60,6 @@ TEST_P(ShippedLevel, LoadsValidatesAndIsWonByTheBot) {
   std::string error;
   auto level = content::LoadLevelFile(file, Env().ColourPool(), &error);
   ASSERT_TRUE(level) << error;
-  for (const auto& s : level->snakes) EXPECT_EQ(s.kind, game::SnakeType::Normal) << "snake " << s.id;
 
   tools::ToolSettings noBot;
   noBot.play = false;
