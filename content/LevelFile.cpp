@@ -164,10 +164,6 @@ void CheckPlaces(JsonReader& r, const LevelData& level) {
     if (s.kind == game::SnakeType::DayChuyen && !place.count(s.id))
       r.Problem("snakes", "DayChuyen snake " + Id(s.id) + " is on no conveyor (nothing would carry it)");
   }
-  for (int id : level.questions)
-    if (const SnakeDef* s = level.Find(id); s && s->kind != game::SnakeType::Question)
-      r.Problem("questions", "names snake " + Id(id) + " of kind " +
-                                 std::string(game::SnakeTypeName(s->kind)) + " (expected Question)");
   std::map<int, size_t> turn;
   for (size_t k = 0; k < level.solution.size(); ++k) turn.emplace(level.solution[k], k);
   for (const GarageDef& g : level.garages)
