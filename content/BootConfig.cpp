@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "content/BootRanges.h"
 #include "content/JsonReader.h"
 
 namespace content {
@@ -14,23 +15,36 @@ uint32_t ReadMask(JsonReader& r, const nlohmann::json& obj, const std::string& k
   const auto* list = r.Array(obj, key, where);
   if (!list) return 0;
   for (const auto& v : *list) {
-    if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) {
-      r.Problem(where, "\"" + key + "\": " + v.dump() + " is not a layer 0..31");
+    auto layer = AsInt(v);
+    if (!layer || *layer < 0 || *layer > 31) {
+      r.Problem(where, "\"" + key + "\": " + Echo(v) + " is not a layer 0..31");
       continue;
     }
-    mask |= 1u << v.get<int>();
+    mask |= 1u << *layer;
   }
   return mask;
 }
 
+}  // namespace
+
 std::optional<eng::Color> ParseColor(const std::string& s) {
+  // Exactly #RRGGBB: seven characters, six of them hex digits (std::stoul would stop quietly at
+  // the first other character).
   if (s.size() != 7 || s[0] != '#') return std::nullopt;
-  try {
-    return eng::Color::Rgb(static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16)));
-  } catch (...) {
-    return std::nullopt;
+  uint32_t rgb = 0;
+  for (size_t i = 1; i < 7; ++i) {
+    char ch = s[i];
+    int d = ch >= '0' && ch <= '9' ? ch - '0'
+            : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+            : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                     : -1;
+    if (d < 0) return std::nullopt;
+    rgb = rgb * 16 + static_cast<uint32_t>(d);
   }
+  return eng::Color::Rgb(rgb);
 }
+
+namespace {
 
 float F(JsonReader& r, const nlohmann::json& o, const char* key, const char* where) {
   return static_cast<float>(r.Number(o, key, where));
@@ -54,14 +68,14 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.sumLevel = r.Int(flow, "sumLevel", "flow");
   c.levelStartLoop = r.Int(flow, "levelStartLoop", "flow");
   c.exportLevel = r.Bool(flow, "exportLevel", "flow");
-  if (const auto* colors = r.Array(flow, "listAllColor", "flow")) {
+  if (const auto* colors = r.Array(flow, "listAllColor", "flow", true, game::kColorCount)) {
     std::set<int> seen;
     for (const auto& v : *colors) {
       auto col = v.is_string() ? game::ParseSnakeColor(v.get<std::string>()) : std::nullopt;
       if (!col || *col == game::SnakeColor::NoColor) {
-        r.Problem("flow", "\"listAllColor\": " + v.dump() + " is not a colour (Red..Sky)");
+        r.Problem("flow", "\"listAllColor\": " + Echo(v) + " is not a colour (Red..Sky)");
       } else if (!seen.insert(game::ToInt(*col)).second) {
-        r.Problem("flow", "\"listAllColor\": " + v.dump() + " is listed twice");
+        r.Problem("flow", "\"listAllColor\": " + Echo(v) + " is listed twice");
       } else {
         c.listAllColor.push_back(*col);
       }
@@ -97,8 +111,6 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.snakeLayer = ReadMask(r, sn, "snakeLayer", "snake");
   c.colliderRadius = F(r, sn, "colliderRadius", "snake");
   c.timeBaseGetPos = F(r, sn, "timeBaseGetPos", "snake");
-  if (c.speedMovePark <= 0) r.Problem("snake", "\"speedMovePark\" must be above 0");
-  if (c.speedSnakeMove <= 0) r.Problem("snake", "\"speedSnakeMove\" must be above 0");
 
   const auto& b = section("board");
   c.levelEatFood = r.Bool(b, "levelEatFood", "board");
@@ -108,7 +120,8 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   if (auto col = ParseColor(bg))
     c.backGroundColor = *col;
   else
-    r.Problem("board", "\"backGroundColor\": \"" + bg + "\" is not a colour like \"#8fd3c4\"");
+    r.Problem("board", "\"backGroundColor\": " + Echo(nlohmann::json(bg)) +
+                           " is not a colour written exactly #RRGGBB, like \"#8fd3c4\"");
   c.topWallY = F(r, b, "topWallY", "board");
   c.wallThickness = F(r, b, "wallThickness", "board");
   c.parkY = F(r, b, "parkY", "board");
@@ -118,11 +131,15 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.slotTop = F(r, b, "slotTop", "board");
   c.slotBottom = F(r, b, "slotBottom", "board");
   c.maxFoodSort = r.Int(b, "maxFoodSort", "board");
+<<<<<<< HEAD
   if (c.maxFoodSort < 1)
     r.Problem("board", "\"maxFoodSort\" must be 1 or more (the foods one Sort arranges)");
   if (c.minSizeCam <= 0 || c.maxSizeCam < c.minSizeCam)
     r.Problem("board", "\"minSizeCam\" must be above 0 and \"maxSizeCam\" at least as large");
   if (const auto* slots = r.Array(b, "slots", "board")) {
+=======
+  if (const auto* slots = r.Array(b, "slots", "board", true, kMaxSlots)) {
+>>>>>>> 5d3310a (Loaders that never crash: every JSON error caught with the library's explanation, nesting bounded before parsing, numbers finite and in range, whole numbers never narrowed, values echoed short; boot values range-checked by meaning; level positions on the board, at least one snake; colours exactly #RRGGBB; the findings as fixtures in one table; clang builds the collision module)
     for (size_t i = 0; i < slots->size(); ++i) {
       std::string where = "board.slots[" + std::to_string(i) + "]";
       SlotDef s;
@@ -135,7 +152,7 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
       else if (kind == "buy")
         s.kind = SlotKind::Buy;
       else
-        r.Problem(where, "\"kind\": \"" + kind + "\" is not one of vip, normal, buy");
+        r.Problem(where, "\"kind\": " + Echo(nlohmann::json(kind)) + " is not one of vip, normal, buy");
       SlotKind expected = i == 0 ? SlotKind::Vip : (i <= 4 ? SlotKind::Normal : SlotKind::Buy);
       if (s.kind != expected) r.Problem(where, "slot 0 must be vip, slots 1 to 4 normal, slots 5 and up buy");
       c.slots.push_back(s);
@@ -146,24 +163,20 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
 
   const auto& belt = section("belt");
   c.beltY = F(r, belt, "y", "belt");
-  if (const auto* path = r.Array(belt, "posFoodMove", "belt")) {
-    for (const auto& p : *path) {
-      nlohmann::json holder = {{"p", p}};
-      c.posFoodMove.push_back(r.Vec(holder, "p", "belt.posFoodMove"));
-    }
+  if (const auto* path = r.Array(belt, "posFoodMove", "belt", true, 64)) {
+    for (size_t i = 0; i < path->size(); ++i)
+      c.posFoodMove.push_back(r.VecValue((*path)[i], "\"posFoodMove\"[" + std::to_string(i) + "]", "belt"));
     if (c.posFoodMove.empty()) r.Problem("belt", "\"posFoodMove\" needs at least one point");
   }
   c.posInsFood = r.Vec(belt, "posInsFood", "belt");
   c.deltaDis = r.Vec(belt, "deltaDis", "belt");
   c.foodSpeed = F(r, belt, "speedMove", "belt");
   c.foodStart = r.Int(belt, "foodStart", "belt");
-  if (c.foodSpeed <= 0) r.Problem("belt", "\"speedMove\" must be above 0");
 
   const auto& ui = section("ui");
   c.timeBaseChangeTextCoin = F(r, ui, "timeBaseChangeTextCoin", "ui");
   c.coinContinue = r.Int(ui, "coinContinue", "ui");
   c.coinClaim = r.Int(ui, "coinClaim", "ui");
-  if (c.coinContinue < 0 || c.coinClaim < 0) r.Problem("ui", "prices cannot be negative");
   // Read by hand: the reader's messages quote a wrong value, and this one must never be quoted.
   if (ui.is_object() && ui.contains("passCheat") && ui.at("passCheat").is_string() &&
       !ui.at("passCheat").get<std::string>().empty())
@@ -182,6 +195,7 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.coinUnlock = r.Int(ui, "coinUnlock", "ui");
   if (c.coinBuy < 1) r.Problem("ui", "\"coinBuy\" must be a price of 1 coin or more");
   if (c.coinUnlock < 1) r.Problem("ui", "\"coinUnlock\" must be a price of 1 coin or more");
+  CheckBootRanges(c, r);
 
   if (!r.Ok()) {
     if (error) *error = r.Message();

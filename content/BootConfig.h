@@ -17,6 +17,9 @@ using SlotDef = game::SlotDef;
 /// The boot scene's values are the game's tuning record.
 using BootConfig = game::Tuning;
 
+/// A colour written exactly #RRGGBB (hex digits in either case); nullopt for anything else.
+std::optional<eng::Color> ParseColor(const std::string& text);
+
 /// Reads data/boot.json. `levelFiles` is how many level files ship: sumLevel must match it.
 std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int levelFiles,
                                          std::string* error);

@@ -1,11 +1,20 @@
+// Index: parsing (size and depth limits, the library's errors) - echoing values - ranges - field
+// access.
 #include "content/JsonReader.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace content {
 
+// --- Parsing -------------------------------------------------------------------------------------
+
 namespace {
+
 std::string LineColumn(const std::string& text, size_t byte) {
   size_t line = 1, col = 1;
   for (size_t i = 0; i < byte && i < text.size(); ++i) {
@@ -18,24 +27,77 @@ std::string LineColumn(const std::string& text, size_t byte) {
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
+
+/// Cuts a message part to about `limit` characters.
+std::string Cut(std::string s, size_t limit = 80) {
+  if (s.size() <= limit) return s;
+  s.resize(limit);
+  return s + "...";
+}
+
+/// The byte at which the nesting first goes deeper than kMaxJsonDepth, if it does. A plain scan
+/// (strings and escapes skipped), so that the library never sees a deeply nested file.
+std::optional<size_t> TooDeepAt(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& fileName,
                                             std::string* error) {
+  auto fail = [&](const std::string& message) -> std::optional<nlohmann::json> {
+    if (error) *error = fileName + ": " + message;
+    return std::nullopt;
+  };
+  if (text.size() > kMaxJsonBytes)
+    return fail("the file is " + std::to_string(text.size()) + " bytes; at most " +
+                std::to_string(kMaxJsonBytes) + " are read");
+  if (auto at = TooDeepAt(text))
+    return fail("lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels at " +
+                LineColumn(text, *at));
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    if (error) {
-      std::string what = e.what();
-      // The library's message carries its own position text; keep only the explanation.
-      auto pos = what.find(": ");
-      auto last = what.rfind(": ");
-      std::string reason = last != std::string::npos ? what.substr(last + 2) : what;
-      (void)pos;
-      *error =
-          fileName + ": malformed JSON at " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + reason;
+    // "[json.exception.parse_error.101] parse error at line 1, column 8: syntax error while
+    // parsing value - invalid literal; last read: '[/'": keep everything after the position.
+    std::string what = e.what();
+    auto colon = what.find(": ");
+    std::string reason = colon != std::string::npos ? what.substr(colon + 2) : what;
+    return fail("malformed JSON at " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + Cut(reason, 160));
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ("number overflow parsing '1e400'"), and anything else the
+    // library may throw: find the literal for its position when the message names one.
+    std::string what = e.what();
+    auto close = what.find("] ");
+    std::string reason = close != std::string::npos ? what.substr(close + 2) : what;
+    std::string where;
+    auto q1 = what.find('\''), q2 = what.rfind('\'');
+    if (q1 != std::string::npos && q2 > q1 + 1) {
+      auto at = text.find(what.substr(q1 + 1, q2 - q1 - 1));
+      if (at != std::string::npos) where = " at " + LineColumn(text, at);
     }
-    return std::nullopt;
+    return fail("unreadable JSON" + where + ": " + Cut(reason, 160));
+  } catch (const std::exception& e) {
+    return fail(std::string("unreadable JSON: ") + Cut(e.what(), 160));
   }
 }
 
@@ -45,15 +107,73 @@ std::optional<nlohmann::json> ParseJsonFile(const std::filesystem::path& file, s
     if (error) *error = file.string() + ": cannot be read (missing or not readable)";
     return std::nullopt;
   }
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxJsonBytes) {
+    if (error)
+      *error = file.filename().string() + ": the file is " + std::to_string(size) + " bytes; at most " +
+               std::to_string(kMaxJsonBytes) + " are read";
+    return std::nullopt;
+  }
   std::stringstream ss;
   ss << in.rdbuf();
   return ParseJsonText(ss.str(), file.filename().string(), error);
 }
 
-std::string JsonReader::Where(const std::string& where, const std::string& key) const {
-  std::string w = where.empty() ? "" : where + ": ";
-  return w + "\"" + key + "\"";
+// --- Echoing values ------------------------------------------------------------------------------
+
+std::string Echo(const nlohmann::json& v) {
+  switch (v.type()) {
+    case nlohmann::json::value_t::array:
+      return v.empty() ? "[]" : "a list of " + std::to_string(v.size());
+    case nlohmann::json::value_t::object:
+      return v.empty() ? "{}" : "an object of " + std::to_string(v.size()) + " keys";
+    case nlohmann::json::value_t::string: {
+      const auto& s = v.get_ref<const std::string&>();
+      // Cut before dumping: the dump of a 2 MB string is 2 MB.
+      nlohmann::json shortened = s.size() > 80 ? s.substr(0, 80) : s;
+      std::string out = shortened.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      if (s.size() > 80) out.insert(out.size() - 1, "...");
+      return out;
+    }
+    default:
+      return Cut(v.dump());
+  }
 }
+
+std::optional<int> AsInt(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(u);
+  }
+  if (v.is_number_integer()) {
+    auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+// --- Ranges --------------------------------------------------------------------------------------
+
+namespace {
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+std::string Key(const std::string& key) {
+  return "\"" + key + "\"";
+}
+}  // namespace
+
+std::string Range::Text() const {
+  if (aboveLo) return "above " + Num(lo) + ", up to " + Num(hi);
+  return Num(lo) + " to " + Num(hi);
+}
+
+// --- Field access --------------------------------------------------------------------------------
 
 void JsonReader::Problem(const std::string& where, const std::string& message) {
   problems_.push_back(file_ + ": " + (where.empty() ? "" : where + ": ") + message);
@@ -65,18 +185,40 @@ std::string JsonReader::Message() const {
   return out;
 }
 
+bool JsonReader::CheckNumber(double v, const std::string& what, const std::string& where,
+                             const std::optional<Range>& range) {
+  if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) {
+    Problem(where, what + ": " + Num(v) + " is not a usable number (too large)");
+    return false;
+  }
+  if (range && !range->Holds(v)) {
+    Problem(where, what + ": " + Num(v) + " is out of range (" + range->Text() + ")");
+    return false;
+  }
+  return true;
+}
+
 double JsonReader::Number(const nlohmann::json& obj, const std::string& key, const std::string& where,
                           double fallback) {
   if (!obj.is_object() || !obj.contains(key)) {
-    Problem(where, Where("", key) + " is missing");
+    Problem(where, Key(key) + " is missing");
     return fallback;
   }
   const auto& v = obj.at(key);
   if (!v.is_number()) {
-    Problem(where, Where("", key) + ": expected a number, found " + v.dump());
+    Problem(where, Key(key) + ": expected a number, found " + Echo(v));
     return fallback;
   }
-  return v.get<double>();
+  double d = v.get<double>();
+  return CheckNumber(d, Key(key), where) ? d : fallback;
+}
+
+double JsonReader::Number(const nlohmann::json& obj, const std::string& key, const std::string& where,
+                          const Range& range, double fallback) {
+  size_t before = problems_.size();
+  double d = Number(obj, key, where, fallback);
+  if (problems_.size() != before) return fallback;
+  return CheckNumber(d, Key(key), where, range) ? d : fallback;
 }
 
 std::optional<double> JsonReader::OptionalNumber(const nlohmann::json& obj, const std::string& key,
@@ -87,27 +229,38 @@ std::optional<double> JsonReader::OptionalNumber(const nlohmann::json& obj, cons
 
 int JsonReader::Int(const nlohmann::json& obj, const std::string& key, const std::string& where,
                     int fallback) {
+  return Int(obj, key, where, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), fallback);
+}
+
+int JsonReader::Int(const nlohmann::json& obj, const std::string& key, const std::string& where, int lo, int hi,
+                    int fallback) {
   if (!obj.is_object() || !obj.contains(key)) {
-    Problem(where, Where("", key) + " is missing");
+    Problem(where, Key(key) + " is missing");
     return fallback;
   }
   const auto& v = obj.at(key);
   if (!v.is_number_integer()) {
-    Problem(where, Where("", key) + ": expected a whole number, found " + v.dump());
+    Problem(where, Key(key) + ": expected a whole number, found " + Echo(v));
     return fallback;
   }
-  return v.get<int>();
+  auto i = AsInt(v);
+  if (!i || *i < lo || *i > hi) {
+    Problem(where, Key(key) + ": " + Echo(v) + " is out of range (" + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ")");
+    return fallback;
+  }
+  return *i;
 }
 
 bool JsonReader::Bool(const nlohmann::json& obj, const std::string& key, const std::string& where,
                       bool fallback) {
   if (!obj.is_object() || !obj.contains(key)) {
-    Problem(where, Where("", key) + " is missing");
+    Problem(where, Key(key) + " is missing");
     return fallback;
   }
   const auto& v = obj.at(key);
   if (!v.is_boolean()) {
-    Problem(where, Where("", key) + ": expected true or false, found " + v.dump());
+    Problem(where, Key(key) + ": expected true or false, found " + Echo(v));
     return fallback;
   }
   return v.get<bool>();
@@ -116,44 +269,59 @@ bool JsonReader::Bool(const nlohmann::json& obj, const std::string& key, const s
 std::string JsonReader::String(const nlohmann::json& obj, const std::string& key, const std::string& where,
                                const std::string& fallback) {
   if (!obj.is_object() || !obj.contains(key)) {
-    Problem(where, Where("", key) + " is missing");
+    Problem(where, Key(key) + " is missing");
     return fallback;
   }
   const auto& v = obj.at(key);
   if (!v.is_string()) {
-    Problem(where, Where("", key) + ": expected text, found " + v.dump());
+    Problem(where, Key(key) + ": expected text, found " + Echo(v));
     return fallback;
   }
   return v.get<std::string>();
 }
 
-eng::Vec3 JsonReader::Vec(const nlohmann::json& obj, const std::string& key, const std::string& where) {
-  if (!obj.is_object() || !obj.contains(key)) {
-    Problem(where, Where("", key) + " is missing");
-    return {};
-  }
-  const auto& v = obj.at(key);
+eng::Vec3 JsonReader::VecValue(const nlohmann::json& v, const std::string& what, const std::string& where,
+                               const std::optional<Range>& range) {
   if (!v.is_array() || v.size() < 2 || v.size() > 3) {
-    Problem(where, Where("", key) + ": expected [x, y] or [x, y, z], found " + v.dump());
+    Problem(where, what + ": expected [x, y] or [x, y, z], found " + Echo(v));
     return {};
   }
-  for (const auto& c : v)
-    if (!c.is_number()) {
-      Problem(where, Where("", key) + ": expected numbers, found " + v.dump());
+  float parts[3] = {0, 0, 0};
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) {
+      Problem(where, what + ": expected numbers, found " + Echo(v[i]));
       return {};
     }
-  return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+    double d = v[i].get<double>();
+    static const char* kAxis[] = {"x", "y", "z"};
+    if (!CheckNumber(d, what + " " + kAxis[i], where, range)) return {};
+    parts[i] = static_cast<float>(d);
+  }
+  return {parts[0], parts[1], parts[2]};
+}
+
+eng::Vec3 JsonReader::Vec(const nlohmann::json& obj, const std::string& key, const std::string& where,
+                          const std::optional<Range>& range) {
+  if (!obj.is_object() || !obj.contains(key)) {
+    Problem(where, Key(key) + " is missing");
+    return {};
+  }
+  return VecValue(obj.at(key), Key(key), where, range);
 }
 
 const nlohmann::json* JsonReader::Array(const nlohmann::json& obj, const std::string& key,
-                                        const std::string& where, bool required) {
+                                        const std::string& where, bool required, size_t maxItems) {
   if (!obj.is_object() || !obj.contains(key)) {
-    if (required) Problem(where, Where("", key) + " is missing");
+    if (required) Problem(where, Key(key) + " is missing");
     return nullptr;
   }
   const auto& v = obj.at(key);
   if (!v.is_array()) {
-    Problem(where, Where("", key) + ": expected a list, found " + v.dump());
+    Problem(where, Key(key) + ": expected a list, found " + Echo(v));
+    return nullptr;
+  }
+  if (v.size() > maxItems) {
+    Problem(where, Key(key) + ": " + std::to_string(v.size()) + " entries; at most " + std::to_string(maxItems));
     return nullptr;
   }
   return &v;
@@ -162,12 +330,12 @@ const nlohmann::json* JsonReader::Array(const nlohmann::json& obj, const std::st
 const nlohmann::json* JsonReader::Object(const nlohmann::json& obj, const std::string& key,
                                          const std::string& where) {
   if (!obj.is_object() || !obj.contains(key)) {
-    Problem(where, Where("", key) + " is missing");
+    Problem(where, Key(key) + " is missing");
     return nullptr;
   }
   const auto& v = obj.at(key);
   if (!v.is_object()) {
-    Problem(where, Where("", key) + ": expected an object, found " + v.dump());
+    Problem(where, Key(key) + ": expected an object, found " + Echo(v));
     return nullptr;
   }
   return &v;

@@ -178,7 +178,7 @@ void CheckPlaces(JsonReader& r, const LevelData& level) {
 }  // namespace
 
 std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::string& fileName, int colourPool,
-                                    std::string* error) {
+                                    std::string* error, const BoardArea* board) {
   JsonReader r(fileName);
   LevelData level;
   level.file = fileName;
@@ -188,24 +188,29 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
     return std::nullopt;
   }
   level.name = json.contains("name") ? r.String(json, "name", "") : "";
-  level.deltaX = static_cast<float>(r.OptionalNumber(json, "deltaX", "").value_or(0));
+  // The walls' shift stays well inside the board; the camera's half height is a sane view.
+  if (json.contains("deltaX"))
+    level.deltaX = static_cast<float>(r.Number(json, "deltaX", "", Range{-kBoardHalfWidth / 2, kBoardHalfWidth / 2}, 0));
   level.changeSizeCam = json.contains("changeSizeCam") ? r.Bool(json, "changeSizeCam", "") : false;
-  level.sizeCamNew = static_cast<float>(r.OptionalNumber(json, "sizeCamNew", "").value_or(10));
-  if (level.changeSizeCam && level.sizeCamNew <= 0) r.Problem("", "\"sizeCamNew\" must be above 0");
+  if (json.contains("sizeCamNew"))
+    level.sizeCamNew = static_cast<float>(r.Number(json, "sizeCamNew", "", Positive(100), 10));
 
-  if (const auto* pool = r.Array(json, "listColorRandom", "", false)) {
+  if (const auto* pool = r.Array(json, "listColorRandom", "", false, game::kColorCount)) {
     for (size_t i = 0; i < pool->size(); ++i) {
       const auto& c = (*pool)[i];
       auto color = c.is_string() ? game::ParseSnakeColor(c.get<std::string>()) : std::nullopt;
       if (!color || *color == game::SnakeColor::NoColor)
-        r.Problem("listColorRandom[" + std::to_string(i) + "]", c.dump() + " is not a colour (Red..Sky)");
+        r.Problem("listColorRandom[" + std::to_string(i) + "]", Echo(c) + " is not a colour (Red..Sky)");
       else
         level.listColorRandom.push_back(*color);
     }
   }
 
+  const Range across = board ? Range{board->left, board->right} : Range{-1000, 1000};
+  const Range upDown = board ? Range{board->bottom, board->top} : Range{-1000, 1000};
   std::set<int> ids;
-  if (const auto* snakes = r.Array(json, "snakes", "")) {
+  if (const auto* snakes = r.Array(json, "snakes", "", true, kMaxSnakes)) {
+    if (snakes->empty()) r.Problem("", "\"snakes\": a level needs at least one snake");
     for (size_t i = 0; i < snakes->size(); ++i) {
       const auto& j = (*snakes)[i];
       std::string where = "snakes[" + std::to_string(i) + "]";
@@ -218,7 +223,9 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
       where += " (id " + std::to_string(s.id) + ")";
       if (!ids.insert(s.id).second) r.Problem(where, "\"id\": " + std::to_string(s.id) + " is used twice");
       s.position = r.Vec(j, "pos", where);
-      s.angle = static_cast<float>(r.Number(j, "angle", where));
+      if (r.CheckNumber(s.position.x, "\"pos\" x", where, across))
+        r.CheckNumber(s.position.y, "\"pos\" y", where, upDown);
+      s.angle = static_cast<float>(r.Number(j, "angle", where, Range{-3600, 3600}, 0));
       s.size = r.Int(j, "size", where, 4);
       if (s.size != 4 && s.size != 6 && s.size != 10) {
         r.Problem(where, "\"size\": " + std::to_string(s.size) + " is not one of 4, 6, 10");
@@ -228,14 +235,14 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
       if (auto c = game::ParseSnakeColor(color))
         s.color = *c;
       else
-        r.Problem(where, "\"color\": \"" + color +
-                             "\" is not a colour (Red, Yellow, Green, Blue, Violet, Gray, Pink, "
+        r.Problem(where, "\"color\": " + Echo(nlohmann::json(color)) +
+                             " is not a colour (Red, Yellow, Green, Blue, Violet, Gray, Pink, "
                              "Orange, Black, Sky, NoColor)");
       std::string kind = j.contains("kind") ? r.String(j, "kind", where) : "Normal";
       if (auto k = game::ParseSnakeType(kind))
         s.kind = *k;
       else
-        r.Problem(where, "\"kind\": \"" + kind + "\" is not one of Normal, Gara, DayChuyen, Question");
+        r.Problem(where, "\"kind\": " + Echo(nlohmann::json(kind)) + " is not one of Normal, Gara, DayChuyen, Question");
       s.bodyStart = r.Int(j, "bodyStart", where, 1);
       if (s.bodyStart < 1 || s.bodyStart > s.size + 1) {
         r.Problem(where, "\"bodyStart\": " + std::to_string(s.bodyStart) + " is out of range 1.." +
@@ -247,16 +254,17 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
   }
 
   auto readIds = [&](const char* key, std::vector<int>& out, bool required) {
-    const auto* list = r.Array(json, key, "", required);
+    const auto* list = r.Array(json, key, "", required, kMaxSnakes);
     if (!list) return;
     for (size_t i = 0; i < list->size(); ++i) {
       const auto& v = (*list)[i];
       std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-      if (!v.is_number_integer()) {
-        r.Problem(where, "expected a snake id, found " + v.dump());
+      auto asId = AsInt(v);
+      if (!asId) {
+        r.Problem(where, "expected a snake id, found " + Echo(v));
         continue;
       }
-      int id = v.get<int>();
+      int id = *asId;
       if (!ids.count(id))
         r.Problem(where, "names snake " + std::to_string(id) + ", which is not in the level");
       out.push_back(id);
@@ -305,11 +313,11 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
   return level;
 }
 
-std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, int colourPool,
-                                       std::string* error) {
+std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, int colourPool, std::string* error,
+                                       const BoardArea* board) {
   auto json = ParseJsonFile(file, error);
   if (!json) return std::nullopt;
-  return ParseLevel(*json, file.filename().string(), colourPool, error);
+  return ParseLevel(*json, file.filename().string(), colourPool, error, board);
 }
 
 nlohmann::ordered_json LevelToJson(const LevelData& level) {

@@ -109,12 +109,26 @@ struct LevelData {
   int ColourGroups() const;
 };
 
+/// The board's fixed edges (world units): the side walls stand at -kBoardHalfWidth and
+/// +kBoardHalfWidth, the bottom wall at kBoardBottomY; the top wall's height is a boot value.
+inline constexpr float kBoardHalfWidth = 5.625f;
+inline constexpr float kBoardBottomY = -8.0f;
+/// The most snakes a level may hold.
+inline constexpr int kMaxSnakes = 400;
+
+/// Where a snake may lie: inside the board's walls.
+struct BoardArea {
+  float left = -kBoardHalfWidth, right = kBoardHalfWidth, bottom = kBoardBottomY, top = 0;
+};
+
 /// Reads and checks a level. `colourPool` is the number of colours the game may deal out (the
-/// boot scene's list); a level needs no more colour groups than that. Null with every problem
-/// in `error` (one per line) when the level is not sound.
-std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, int colourPool, std::string* error);
+/// boot scene's list); a level needs no more colour groups than that. With `board`, every snake
+/// lies inside it; without, positions need only be finite and within 1000 units. Null with every
+/// problem in `error` (one per line) when the level is not sound.
+std::optional<LevelData> LoadLevelFile(const std::filesystem::path& file, int colourPool, std::string* error,
+                                       const BoardArea* board = nullptr);
 std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::string& fileName, int colourPool,
-                                    std::string* error);
+                                    std::string* error, const BoardArea* board = nullptr);
 /// Writes a level back (the level tool's --write); keeps the field order of the format above.
 nlohmann::ordered_json LevelToJson(const LevelData& level);
 

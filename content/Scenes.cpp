@@ -157,9 +157,17 @@ const LevelData* GameScenes::Level(int buildIndex) const {
   return it == prepared_.end() ? nullptr : &it->second;
 }
 
+BoardArea BoardOf(const BootConfig& config) {
+  BoardArea a;
+  a.top = config.topWallY;
+  return a;
+}
+
 bool GameScenes::Prepare(int buildIndex, std::string* error) {
   if (buildIndex == 0) return true;
-  auto level = LoadLevelFile(LevelFile(buildIndex), static_cast<int>(config_.listAllColor.size()), error);
+  const BoardArea board = BoardOf(config_);
+  auto level =
+      LoadLevelFile(LevelFile(buildIndex), static_cast<int>(config_.listAllColor.size()), error, &board);
   if (!level) return false;
   prepared_[buildIndex] = std::move(*level);
   return true;
@@ -353,9 +361,9 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   };
   float t = c.wallThickness;
   GameObject* top = wall("WallTop", {0, c.topWallY, 0}, {40, t / 2}, {0, t / 2});
-  GameObject* bottom = wall("WallBottom", {0, -8, 0}, {40, t / 2}, {0, -t / 2});
-  GameObject* left = wall("WallLeft", {-5.625f, 0, 0}, {t / 2, 40}, {-t / 2, 0});
-  GameObject* right = wall("WallRight", {5.625f, 0, 0}, {t / 2, 40}, {t / 2, 0});
+  GameObject* bottom = wall("WallBottom", {0, kBoardBottomY, 0}, {40, t / 2}, {0, -t / 2});
+  GameObject* left = wall("WallLeft", {-kBoardHalfWidth, 0, 0}, {t / 2, 40}, {-t / 2, 0});
+  GameObject* right = wall("WallRight", {kBoardHalfWidth, 0, 0}, {t / 2, 40}, {t / 2, 0});
   auto* wt = top->AddComponent<game::WallController>();
   wt->wallTop = true;
   auto* wb = bottom->AddComponent<game::WallController>();

@@ -58,4 +58,7 @@ struct SnakeGeometry {
 };
 SnakeGeometry GeometryOf(const SnakeDef& def, const BootConfig& config);
 
+/// Where snakes may lie on this board: inside its walls.
+BoardArea BoardOf(const BootConfig& config);
+
 }  // namespace content

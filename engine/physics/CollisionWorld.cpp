@@ -504,7 +504,8 @@ void CollisionWorld::UpdateContacts(const std::function<void(ColliderId, Collide
   // Pairs touching now. Only triggers look for partners; a trigger-trigger pair is found from its
   // lower id, so every pair is found once.
   std::vector<Pair> now;
-  for (const auto& [id, c] : w.colliders) {
+  for (const auto& entry : w.colliders) {
+    const Collider& c = entry.second;  // a named reference: lambdas cannot capture bindings
     if (!c.def.enabled || !c.def.isTrigger) continue;
     w.Query(c.aabb, [&](const Collider& o) {
       if (&o == &c || !o.def.enabled || (o.def.isTrigger && o.id < c.id)) return;

@@ -73,6 +73,7 @@ struct Environment {
   std::filesystem::path dataDir;
   content::BootConfig config;
   int ColourPool() const { return static_cast<int>(config.listAllColor.size()); }
+  content::BoardArea Board() const { return content::BoardOf(config); }
 };
 
 inline std::filesystem::path DataDirOf(const ToolSettings& s) {
@@ -604,7 +605,8 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
   c.file = file.string();
   c.level = LevelNumberOf(file, settings);
   std::string error;
-  auto level = content::LoadLevelFile(file, env.ColourPool(), &error);
+  const content::BoardArea board = env.Board();
+  auto level = content::LoadLevelFile(file, env.ColourPool(), &error, &board);
   if (!level) {
     // One problem per line of the loader's message; drop its "file: " prefix (we name the file).
     std::istringstream lines(error);
