@@ -188,11 +188,10 @@ void AddBurstStates(eng::Animator& anim, eng::GameObject* obj, float length, flo
   anim.defaultState = "Play";
 }
 
-void AddStoneStates(eng::Animator& anim, eng::GameObject* obj) {
-  eng::ObjectRef ref(obj);
+void AddStoneStates(eng::Animator& anim, eng::GameObject* /*obj*/) {
   eng::AnimClip c;
   c.length = 0.55f;
-  c.apply = [ref](eng::GameObject& o, float t) {
+  c.apply = [](eng::GameObject& o, float t) {
     float k = std::clamp(t / 0.55f, 0.0f, 1.0f);
     int n = o.ChildCount();
     for (int i = 0; i < n; ++i) {

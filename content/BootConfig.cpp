@@ -34,7 +34,7 @@ std::optional<eng::Color> ParseColor(const std::string& s) {
   uint32_t rgb = 0;
   for (size_t i = 1; i < 7; ++i) {
     char ch = s[i];
-    int d = ch >= '0' && ch <= '9' ? ch - '0'
+    int d = ch >= '0' && ch <= '9'   ? ch - '0'
             : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
             : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
                                      : -1;

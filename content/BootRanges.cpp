@@ -21,7 +21,8 @@ class Checker {
   /// `value` of `section`.`key` must lie in `range`.
   void In(const char* section, const char* key, double value, const Range& range) {
     if (!range.Holds(value))
-      r_.Problem(section, std::string("\"") + key + "\": " + Num(value) + " is out of range (" + range.Text() + ")");
+      r_.Problem(section,
+                 std::string("\"") + key + "\": " + Num(value) + " is out of range (" + range.Text() + ")");
   }
   /// `low` (named `lowKey`) must lie below `high` (named `highKey`).
   void Below(const char* section, const char* lowKey, double low, const char* highKey, double high) {
@@ -37,10 +38,10 @@ class Checker {
 
 void CheckBootRanges(const BootConfig& c, JsonReader& r) {
   Checker k(r);
-  const Range speed{0.1, 1000};        // units (or turns) a second: visible motion, not a teleport
-  const Range duration = Positive(60); // seconds
-  const Range shortTime = Positive(1); // per-step delays, seconds
-  const Range bodyStep{-2, -0.05};     // body pieces lie behind the head, apart
+  const Range speed{0.1, 1000};         // units (or turns) a second: visible motion, not a teleport
+  const Range duration = Positive(60);  // seconds
+  const Range shortTime = Positive(1);  // per-step delays, seconds
+  const Range bodyStep{-2, -0.05};      // body pieces lie behind the head, apart
   const double half = kBoardHalfWidth;
 
   // Level sequence and taps.

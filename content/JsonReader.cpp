@@ -82,7 +82,8 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
     std::string what = e.what();
     auto colon = what.find(": ");
     std::string reason = colon != std::string::npos ? what.substr(colon + 2) : what;
-    return fail("malformed JSON at " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + Cut(reason, 160));
+    return fail("malformed JSON at " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
+                Cut(reason, 160));
   } catch (const nlohmann::json::exception& e) {
     // A number too large for a double ("number overflow parsing '1e400'"), and anything else the
     // library may throw: find the literal for its position when the message names one.
@@ -232,8 +233,8 @@ int JsonReader::Int(const nlohmann::json& obj, const std::string& key, const std
   return Int(obj, key, where, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), fallback);
 }
 
-int JsonReader::Int(const nlohmann::json& obj, const std::string& key, const std::string& where, int lo, int hi,
-                    int fallback) {
+int JsonReader::Int(const nlohmann::json& obj, const std::string& key, const std::string& where, int lo,
+                    int hi, int fallback) {
   if (!obj.is_object() || !obj.contains(key)) {
     Problem(where, Key(key) + " is missing");
     return fallback;
@@ -321,7 +322,8 @@ const nlohmann::json* JsonReader::Array(const nlohmann::json& obj, const std::st
     return nullptr;
   }
   if (v.size() > maxItems) {
-    Problem(where, Key(key) + ": " + std::to_string(v.size()) + " entries; at most " + std::to_string(maxItems));
+    Problem(where,
+            Key(key) + ": " + std::to_string(v.size()) + " entries; at most " + std::to_string(maxItems));
     return nullptr;
   }
   return &v;

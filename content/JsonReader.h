@@ -61,8 +61,8 @@ class JsonReader {
   /// range in the message).
   double Number(const nlohmann::json& obj, const std::string& key, const std::string& where,
                 double fallback = 0);
-  double Number(const nlohmann::json& obj, const std::string& key, const std::string& where, const Range& range,
-                double fallback);
+  double Number(const nlohmann::json& obj, const std::string& key, const std::string& where,
+                const Range& range, double fallback);
   std::optional<double> OptionalNumber(const nlohmann::json& obj, const std::string& key,
                                        const std::string& where);
   int Int(const nlohmann::json& obj, const std::string& key, const std::string& where, int fallback = 0);

@@ -190,7 +190,8 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
   level.name = json.contains("name") ? r.String(json, "name", "") : "";
   // The walls' shift stays well inside the board; the camera's half height is a sane view.
   if (json.contains("deltaX"))
-    level.deltaX = static_cast<float>(r.Number(json, "deltaX", "", Range{-kBoardHalfWidth / 2, kBoardHalfWidth / 2}, 0));
+    level.deltaX =
+        static_cast<float>(r.Number(json, "deltaX", "", Range{-kBoardHalfWidth / 2, kBoardHalfWidth / 2}, 0));
   level.changeSizeCam = json.contains("changeSizeCam") ? r.Bool(json, "changeSizeCam", "") : false;
   if (json.contains("sizeCamNew"))
     level.sizeCamNew = static_cast<float>(r.Number(json, "sizeCamNew", "", Positive(100), 10));
@@ -242,7 +243,8 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
       if (auto k = game::ParseSnakeType(kind))
         s.kind = *k;
       else
-        r.Problem(where, "\"kind\": " + Echo(nlohmann::json(kind)) + " is not one of Normal, Gara, DayChuyen, Question");
+        r.Problem(where, "\"kind\": " + Echo(nlohmann::json(kind)) +
+                             " is not one of Normal, Gara, DayChuyen, Question");
       s.bodyStart = r.Int(j, "bodyStart", where, 1);
       if (s.bodyStart < 1 || s.bodyStart > s.size + 1) {
         r.Problem(where, "\"bodyStart\": " + std::to_string(s.bodyStart) + " is out of range 1.." +

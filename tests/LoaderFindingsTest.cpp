@@ -38,7 +38,8 @@ TEST(LoaderFindings, EachIsRefusedNamingTheFieldAndTheProblem) {
     const char* expected;  // part of the message
   };
   const Case cases[] = {
-      {"level_huge_number.json", "level_huge_number.json: unreadable JSON at line 1, column 1: number overflow"},
+      {"level_huge_number.json",
+       "level_huge_number.json: unreadable JSON at line 1, column 1: number overflow"},
       {"boot_coin_claim_huge.json", "number overflow parsing '1e400'"},
       {"level_deep_pos.json", "nest deeper than 32 levels at line 1, column "},
       {"level_deep_garages.json", "nest deeper than 32 levels"},
@@ -49,7 +50,8 @@ TEST(LoaderFindings, EachIsRefusedNamingTheFieldAndTheProblem) {
       {"level_pos_off_board.json", "snakes[2] (id 3): \"pos\" x: 1e+30 is out of range (-5.625 to 5.625)"},
       {"level_cam_huge.json", "\"sizeCamNew\": 1e+30 is out of range (above 0, up to 100)"},
       {"boot_slot_x_huge.json", "board.slots[5]: \"x\": 3.5e+38 is not a usable number"},
-      {"boot_wall_thickness_negative.json", "board: \"wallThickness\": -0.5 is out of range (above 0, up to 10)"},
+      {"boot_wall_thickness_negative.json",
+       "board: \"wallThickness\": -0.5 is out of range (above 0, up to 10)"},
       {"boot_slot_width_negative.json", "board: \"slotWidth\": -1.45 is out of range (0.2 to 3)"},
       {"boot_slot_top_below_bottom.json", "\"parkY\": 8.05 must lie below \"slotTop\": 1"},
       {"boot_collider_radius_negative.json", "snake: \"colliderRadius\": -0.3 is out of range (0.05 to 1)"},
@@ -59,8 +61,10 @@ TEST(LoaderFindings, EachIsRefusedNamingTheFieldAndTheProblem) {
       {"level_size_wraps.json", "snakes[1] (id 2): \"size\": 4294967300 is out of range"},
       {"level_id_wraps.json", "snakes[0]: \"id\": 9223372036854775808 is out of range"},
       {"level_no_snakes.json", "\"snakes\": a level needs at least one snake"},
-      {"level_bad_slash.json", "malformed JSON at line 1, column 8: syntax error while parsing value - invalid literal"},
-      {"boot_colour_not_hex.json", "board: \"backGroundColor\": \"#8fd3cz\" is not a colour written exactly #RRGGBB"},
+      {"level_bad_slash.json",
+       "malformed JSON at line 1, column 8: syntax error while parsing value - invalid literal"},
+      {"boot_colour_not_hex.json",
+       "board: \"backGroundColor\": \"#8fd3cz\" is not a colour written exactly #RRGGBB"},
       {"boot_colour_short.json", "\"backGroundColor\": \"#8fd3c\" is not a colour"},
       {"boot_layer_wraps.json", "snake: \"snakeLayer\": 4294967304 is not a layer 0..31"},
   };
@@ -139,8 +143,8 @@ TEST(BootColour, OnlyExactlyHashAndSixHexDigits) {
     const char* text;
     bool ok;
   };
-  const Case cases[] = {{"#8fd3c4", true}, {"#8FD3C4", true}, {"#000000", true}, {"#8fd3cz", false},
-                        {"#8fd3c", false}, {"8fd3c4", false}, {"#8fd3c45", false}, {"# 8fd3c", false},
+  const Case cases[] = {{"#8fd3c4", true},  {"#8FD3C4", true},  {"#000000", true},   {"#8fd3cz", false},
+                        {"#8fd3c", false},  {"8fd3c4", false},  {"#8fd3c45", false}, {"# 8fd3c", false},
                         {"#-8fd3c", false}, {"#0x8fd3", false}, {"", false}};
   for (const Case& c : cases) EXPECT_EQ(content::ParseColor(c.text).has_value(), c.ok) << c.text;
   EXPECT_EQ(*content::ParseColor("#8fd3c4"), eng::Color::Rgb(0x8fd3c4));

@@ -69,8 +69,8 @@ void Frames(Engine& engine, int n) {
 }
 
 TEST(PoolReuse, SpawnReusesAReturnedInstanceAsTheSameObjectWithANewGeneration) {
+  Counts counts;  // outlives the engine, whose shutdown still counts
   Engine engine;
-  Counts counts;
   RegisterBead(engine, &counts);
   eng::ObjectPool& pool = engine.Pool();
 
@@ -135,8 +135,8 @@ TEST(PoolReuse, DelayedDespawnReturnsOnTheFirstFrameAtOrAfterTheDelay) {
   const Case cases[] = {{0.0f, 0}, {0.05f, 3}, {0.1f, 6}, {0.5f, 30}, {1.0f, 60}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.delay);
+    Counts counts;  // outlives the engine, whose shutdown still counts
     Engine engine;
-    Counts counts;
     RegisterBead(engine, &counts);
     Frames(engine, 7);
     GameObject* obj = engine.Pool().Spawn("Bead", {}, {});
@@ -155,8 +155,8 @@ TEST(PoolReuse, DelayedDespawnReturnsOnTheFirstFrameAtOrAfterTheDelay) {
 }
 
 TEST(PoolReuse, DelayedReturnOfAnEarlierLifeLeavesTheReusedInstanceAlone) {
+  Counts counts;  // outlives the engine, whose shutdown still counts
   Engine engine;
-  Counts counts;
   RegisterBead(engine, &counts);
   GameObject* obj = engine.Pool().Spawn("Bead", {}, {});
   engine.Pool().Despawn(obj, 0.1f);
@@ -169,8 +169,8 @@ TEST(PoolReuse, DelayedReturnOfAnEarlierLifeLeavesTheReusedInstanceAlone) {
 }
 
 TEST(PoolReuse, DespawnAllReturnsEverythingAndCancelsDelayedReturns) {
+  Counts counts;  // outlives the engine, whose shutdown still counts
   Engine engine;
-  Counts counts;
   RegisterBead(engine, &counts);
   std::vector<GameObject*> out;
   for (int i = 0; i < 3; ++i) out.push_back(engine.Pool().Spawn("Bead", {float(i), 0, 0}, {}));
@@ -195,8 +195,8 @@ class BoardScenes : public eng::SceneFactory {
 };
 
 TEST(PoolScenes, InstanceThatDiesWithItsSceneParentIsForgotten) {
+  Counts counts;  // outlives the engine, whose shutdown still counts
   Engine engine;
-  Counts counts;
   RegisterBead(engine, &counts);
   BoardScenes scenes;
   engine.SetSceneFactory(&scenes);
@@ -220,8 +220,8 @@ TEST(PoolScenes, InstanceThatDiesWithItsSceneParentIsForgotten) {
 }
 
 TEST(PoolScenes, UnparentedInstancesSurviveSceneLoadsFreshOrReused) {
+  Counts counts;  // outlives the engine, whose shutdown still counts
   Engine engine;
-  Counts counts;
   RegisterBead(engine, &counts);
   BoardScenes scenes;
   engine.SetSceneFactory(&scenes);

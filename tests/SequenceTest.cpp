@@ -245,11 +245,11 @@ Sequence Forever(Log* log, bool* gone, std::string id) {
 }
 
 TEST(SequenceLifetime, StopAllSequencesEndsThemAndFreesTheirLocals) {
+  Log log;
+  bool gone1 = false, gone2 = false, goneOther = false;  // outlive the engine's shutdown
   Engine engine;
   Host* host = MakeHost(engine);
   Host* other = MakeHost(engine, "Other");
-  Log log;
-  bool gone1 = false, gone2 = false, goneOther = false;
   host->StartSequence(Forever(&log, &gone1, "1"));
   host->StartSequence(Forever(&log, &gone2, "2"));
   other->StartSequence(Forever(&log, &goneOther, "other"));

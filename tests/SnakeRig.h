@@ -231,7 +231,7 @@ class SnakeRig {
     for (auto [name, list] :
          {std::pair{"EffStoneBreak", &EffectLog::stoneBreak}, std::pair{"EffSnakeHit", &EffectLog::snakeHit},
           std::pair{"EffCoin", &EffectLog::coin}}) {
-      engine->RegisterTemplate(name, [this, n = std::string(name), list](eng::Engine& e) {
+      engine->RegisterTemplate(name, [this, n = std::string(name), list = list](eng::Engine& e) {
         eng::GameObject* o = e.CreateObject(n);
         o->AddComponent<SpawnRecorder>()->out = &(effects.*list);
         return o;

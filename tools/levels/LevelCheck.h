@@ -605,8 +605,8 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
   c.file = file.string();
   c.level = LevelNumberOf(file, settings);
   std::string error;
-  const content::BoardArea board = env.Board();
-  auto level = content::LoadLevelFile(file, env.ColourPool(), &error, &board);
+  const content::BoardArea area = env.Board();
+  auto level = content::LoadLevelFile(file, env.ColourPool(), &error, &area);
   if (!level) {
     // One problem per line of the loader's message; drop its "file: " prefix (we name the file).
     std::istringstream lines(error);
