@@ -574,7 +574,6 @@ void SnakeManager::OnTriggerExit(eng::Collider* other) {
 
 void SnakeManager::StartMove(WallController* wallCol) {
   if (colWallMove || !wallCol) return;  // only the first wall counts
-  GameManager* gm = Gm();
   LevelManager* lm = Lm();
   eng::GameObject* self = gameObject();
 
@@ -748,7 +747,6 @@ void SnakeManager::EatFood() {
 
 void SnakeManager::SnakeFullFood() {
   if (countFood < sumFood || countFoodMove < sumFood) return;  // the last food is not swallowed yet
-  GameManager* gm = Gm();
   eng::GameObject* self = gameObject();
   countFood = countFoodMove = sumFood;
   OnOffMove(true);  // the segments follow the head out
