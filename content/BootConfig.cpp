@@ -131,15 +131,9 @@ std::optional<BootConfig> LoadBootConfig(const std::filesystem::path& file, int 
   c.slotTop = F(r, b, "slotTop", "board");
   c.slotBottom = F(r, b, "slotBottom", "board");
   c.maxFoodSort = r.Int(b, "maxFoodSort", "board");
-<<<<<<< HEAD
   if (c.maxFoodSort < 1)
     r.Problem("board", "\"maxFoodSort\" must be 1 or more (the foods one Sort arranges)");
-  if (c.minSizeCam <= 0 || c.maxSizeCam < c.minSizeCam)
-    r.Problem("board", "\"minSizeCam\" must be above 0 and \"maxSizeCam\" at least as large");
-  if (const auto* slots = r.Array(b, "slots", "board")) {
-=======
   if (const auto* slots = r.Array(b, "slots", "board", true, kMaxSlots)) {
->>>>>>> 5d3310a (Loaders that never crash: every JSON error caught with the library's explanation, nesting bounded before parsing, numbers finite and in range, whole numbers never narrowed, values echoed short; boot values range-checked by meaning; level positions on the board, at least one snake; colours exactly #RRGGBB; the findings as fixtures in one table; clang builds the collision module)
     for (size_t i = 0; i < slots->size(); ++i) {
       std::string where = "board.slots[" + std::to_string(i) + "]";
       SlotDef s;
