@@ -58,6 +58,8 @@ Usage: snakebelt [options]
                           (sort, shuffle, vip, autoplay; repeatable); autoplay also buys it on
                           its panel, with coins when they suffice, else free
   --memory-store          keep settings in memory only (nothing is saved)
+  --first-frame-file FILE write the system's monotonic clock (ns) when the first frame has been
+                          drawn (start-up benchmarks)
   --help                  show this text
 )";
 }
@@ -129,6 +131,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return fail("--report needs a file name");
       o.report = v;
+    } else if (a == "--first-frame-file") {
+      if (!value(v) || v.empty()) return fail("--first-frame-file needs a file name");
+      o.firstFrameFile = v;
     } else if (a == "--until-outcome") {
       o.untilOutcome = true;
     } else if (a == "--memory-store") {

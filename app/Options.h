@@ -47,6 +47,7 @@ struct Options {
   bool analytics = true;
   std::string bot;  // "", "solution" or "autoplay"
   std::filesystem::path report;
+  std::filesystem::path firstFrameFile;  // gets CLOCK_MONOTONIC in ns once the first frame is drawn
   bool untilOutcome = false;
   std::vector<ScriptedTap> taps;
   std::vector<ScriptedKey> keys;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +29,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreWriter.h"
 #include "engine/ui/Ui.h"
 #include "game/core/GameServices.h"
 #include "game/gameplay/DataLevel.h"
@@ -103,7 +104,7 @@ bool Runtime::Init(const Options& options, std::string* error,
   if (options.memoryStore)
     store_ = std::make_unique<eng::MemoryStore>();
   else
-    store_ = eng::SqliteStore::Open(saveDir / game::kSettingsFileName, log_);
+    store_ = std::make_unique<eng::StoreWriter>(saveDir / game::kSettingsFileName, log_);
   for (const auto& [key, value] : stored) store_->SetInt(key, value);
   if (!options.analytics || options.memoryStore)
     analytics_ = std::make_unique<eng::NullAnalyticsSink>();
@@ -320,6 +321,12 @@ void Runtime::Step() {
   engine_->Frame(dt);
   haptics_->Update(dt);
   ++frames_;
+  if (frames_ == 1 && !options_.firstFrameFile.empty()) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::ofstream(options_.firstFrameFile)
+        << static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec << "\n";
+  }
   if (window_) {
     // Hold 60 frames per second when the display does not pace us.
     uint64_t spent = SDL_GetPerformanceCounter() - lastTicks_;

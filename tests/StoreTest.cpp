@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/StoreWriter.h"
 
 namespace {
 
@@ -370,6 +373,135 @@ TEST(StoreSqlite, AcknowledgedWritesSurviveSigkill) {
     ASSERT_EQ(store->GetInt("key" + std::to_string(i), INT_MIN), expected(i)) << "acknowledged write " << i;
   }
   EXPECT_GE(store->GetInt("last", -1), lastAck);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The writer thread: the game's store. Reads and writes never wait for the disk; commits follow.
+
+TEST(StoreWriter, ReadsSeeEveryChangeAtOnceAndAnOrderlyExitCommitsThemAll) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  eng::Log log;
+  log.SetEcho(false);
+  eng::SqliteStore::Open(file, log)->SetInt("levelNow", 4);  // from an earlier run
+  {
+    eng::StoreWriter store(file, log);
+    EXPECT_EQ(store.GetInt("levelNow", 1), 4);
+    EXPECT_FALSE(store.HasKey("valueCoin"));
+    for (int i = 0; i < 500; ++i) {
+      store.SetInt("valueCoin", i);
+      store.SetInt("key" + std::to_string(i % 7), i);
+      ASSERT_EQ(store.GetInt("valueCoin", -1), i);
+    }
+    EXPECT_TRUE(store.HasKey("key6"));
+    EXPECT_EQ(store.ChangesMade(), 1000u);
+  }  // no Flush: the destructor drains
+  auto reopened = eng::SqliteStore::Open(file, log);
+  EXPECT_EQ(reopened->GetInt("valueCoin", -1), 499);
+  EXPECT_EQ(reopened->GetInt("levelNow", 1), 4);
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(reopened->GetInt("key" + std::to_string(k), -1), 499 - (499 - k) % 7);
+  EXPECT_TRUE(log.Lines().empty()) << Describe(log);
+}
+
+// A file locked past the busy timeout: the game goes on from memory, the trouble is logged once on
+// the game's thread, and the writer saves everything once the lock goes, without another change.
+TEST(StoreWriter, LockedFileIsRetriedUntilTheChangesAreIn) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  eng::Log log;
+  log.SetEcho(false);
+  eng::StoreWriter store(file, log, {.busyTimeoutMs = 20});
+  store.SetInt("valueCoin", 5);
+  store.Flush();
+  EXPECT_EQ(store.ChangesCommitted(), 1u);
+
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store.SetInt("valueCoin", 6);
+  store.SetInt("levelNow", 2);
+  store.Flush();
+  EXPECT_EQ(store.GetInt("valueCoin", 0), 6);
+  EXPECT_EQ(store.ChangesCommitted(), 1u);
+  store.SetInt("valueCoin", 7);
+  store.Flush();
+  EXPECT_EQ(CountLinesContaining(log, file.string()), 1) << Describe(log);
+
+  ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(holder);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (store.ChangesCommitted() < store.ChangesMade() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(store.ChangesCommitted(), store.ChangesMade());
+  eng::Log quiet;
+  quiet.SetEcho(false);
+  auto reopened = eng::SqliteStore::Open(file, quiet);
+  EXPECT_EQ(reopened->GetInt("valueCoin", 0), 7);
+  EXPECT_EQ(reopened->GetInt("levelNow", 1), 2);
+}
+
+// kill -9 in the middle of a stream of changes: every change the writer reported committed is in
+// the file, and the file holds the settings exactly as they stood after one of the changes (the
+// ones after it are missing whole, nothing is half there).
+TEST(StoreWriter, SigkillKeepsEveryCommittedChangeAndAConsistentFile) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  constexpr int kWrites = 4000;
+  constexpr int kKillAfter = 60;
+  auto expected = [](int i) { return i * 7919 - 500000; };
+
+  int acks[2];
+  ASSERT_EQ(pipe(acks), 0);
+  ChildGuard child;
+  child.pid = fork();
+  ASSERT_GE(child.pid, 0);
+  if (child.pid == 0) {
+    close(acks[0]);
+    eng::Log log;
+    log.SetEcho(false);
+    eng::StoreWriter store(file, log);
+    int acked = -1;
+    for (int i = 0; i < kWrites; ++i) {
+      store.SetInt("key" + std::to_string(i), expected(i));
+      store.SetInt("last", i);
+      // Tell the parent how far the commits have got (two changes per write).
+      const int done = static_cast<int>(store.ChangesCommitted() / 2) - 1;
+      if (done > acked) {
+        acked = done;
+        if (write(acks[1], &acked, sizeof acked) != sizeof acked) _exit(3);
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    for (;;) pause();
+  }
+  close(acks[1]);
+
+  int lastAck = -1;
+  int received = 0;
+  for (int i; read(acks[0], &i, sizeof i) == sizeof i;) {
+    EXPECT_GT(i, lastAck);
+    lastAck = i;
+    if (++received == kKillAfter) kill(child.pid, SIGKILL);
+  }
+  close(acks[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+  child.pid = -1;
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+  ASSERT_GE(received, kKillAfter);
+
+  eng::Log log;
+  log.SetEcho(false);
+  auto store = eng::SqliteStore::Open(file, log);
+  ASSERT_EQ(AsSqlite(*store).backing(), eng::SqliteStore::Backing::File) << Describe(log);
+  EXPECT_TRUE(log.Lines().empty()) << Describe(log);
+  const int last = store->GetInt("last", -1);
+  ASSERT_GE(last, lastAck);
+  for (int i = 0; i <= last; ++i)
+    ASSERT_EQ(store->GetInt("key" + std::to_string(i), INT_MIN), expected(i)) << "committed write " << i;
+  for (int i = last + 2; i < kWrites; ++i)
+    ASSERT_FALSE(store->HasKey("key" + std::to_string(i)))
+        << "write " << i << " is there without write " << last + 1;
 }
 
 // ---------------------------------------------------------------------------------------------------------

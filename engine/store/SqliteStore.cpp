@@ -441,6 +441,20 @@ void SqliteStore::SetInt(std::string_view key, int value) {
   unsaved_.insert_or_assign(std::string(key), value);
   if (!db_) return;
   known_.insert_or_assign(std::string(key), value);
+  SaveUnsaved(key);
+}
+
+bool SqliteStore::SetMany(const ValueMap& values) {
+  for (const auto& [key, value] : values) {
+    unsaved_.insert_or_assign(key, value);
+    if (db_) known_.insert_or_assign(key, value);
+  }
+  if (!db_) return false;
+  if (unsaved_.empty()) return true;
+  return SaveUnsaved(values.empty() ? unsaved_.begin()->first : values.begin()->first);
+}
+
+bool SqliteStore::SaveUnsaved(std::string_view key) {
   const std::optional<std::string> error = WriteUnsaved();
   if (!error) {
     unsaved_.clear();
@@ -448,7 +462,7 @@ void SqliteStore::SetInt(std::string_view key, int value) {
       writesFailing_ = false;
       log_.Info("Settings are being saved to " + file_.string() + " again");
     }
-    return;
+    return true;
   }
   writesFailing_ = true;
   if (!writeFailureLogged_) {
@@ -456,6 +470,27 @@ void SqliteStore::SetInt(std::string_view key, int value) {
     log_.Warn("Could not save setting '" + std::string(key) + "' to " + file_.string() + " (" + *error +
               "): keeping it in memory and saving it with the next change that succeeds");
   }
+  return false;
+}
+
+SqliteStore::ValueMap SqliteStore::ReadAll() {
+  ValueMap all;
+  if (db_) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &stmt, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+      rc = sqlite3_step(stmt);
+      int value = 0;
+      if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT && DecodeValue(stmt, 1, &value)) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        all[std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))] = value;
+      }
+    }
+    if (rc != SQLITE_DONE) ReportReadFailure("*", rc);
+    sqlite3_finalize(stmt);
+  }
+  for (const auto& [key, value] : unsaved_) all.insert_or_assign(key, value);
+  return all;
 }
 
 std::optional<std::string> SqliteStore::WriteUnsaved() {

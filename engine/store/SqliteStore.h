@@ -53,13 +53,21 @@ class SqliteStore final : public Store {
   void SetInt(std::string_view key, int value) override;
   bool HasKey(std::string_view key) override;
 
+  using ValueMap = std::map<std::string, int, std::less<>>;
+  /// Sets every value of `values` in one transaction (failures as SetInt). True when they are in
+  /// the file; false when they are kept in memory (memory mode, or the write failed).
+  bool SetMany(const ValueMap& values);
+  /// Every stored value (the file's, and those not yet saved over them).
+  ValueMap ReadAll();
+
   Backing backing() const { return db_ ? Backing::File : Backing::Memory; }
   const std::filesystem::path& file() const { return file_; }
   /// Values set but not yet on disk (all of them in memory mode).
   std::size_t UnsavedCount() const { return unsaved_.size(); }
 
  private:
-  using ValueMap = std::map<std::string, int, std::less<>>;
+  // Writes the unsaved values; logs the first failure (naming `key`) and the recovery.
+  bool SaveUnsaved(std::string_view key);
 
   SqliteStore(std::filesystem::path file, Log& log);
 

@@ -6,8 +6,9 @@
 
 namespace eng {
 
-/// Integer key-value store. Every SetInt is durable when it returns (for stores backed by a file).
-/// Main thread only, like the rest of the engine.
+/// Integer key-value store. Reads see every SetInt at once. A file-backed store makes a change
+/// durable before SetInt returns (SqliteStore) or within a few milliseconds on its own writer thread
+/// (StoreWriter, the game's). Main thread only, like the rest of the engine.
 class Store {
  public:
   virtual ~Store() = default;

@@ -1,0 +1,422 @@
+// The speed table: every figure the game is held to, measured in one run, each against its goal.
+// Run it through bench/run (which builds it and the game, and gives it a display for the window
+// figures). Figures are medians unless a row says otherwise.
+//
+//   bench_table [--game PATH] [--runs N]
+//
+// Rows:
+//   headless bot runs: simulated seconds per wall second of whole runs (boot scene, loading screen,
+//     play to the win) on every shipped level: the slowest level and the median over levels;
+//   one mid-play frame of the busiest level: p50 and p99 over consecutive frames (the bot taps);
+//     the same with 2x and 4x the level's components added as idle ones (cost must not follow them);
+//   software render of that level mid-game at 540x960 and 1080x1920 (thread CPU time, which the
+//     machine's load does not inflate; wall time beside it);
+//   a window up and its first frame drawn, with a new save folder and with one used before;
+//   peak memory of a windowed run of the busiest level played to the end by the bot;
+//   a stored-setting change: time on the game's thread (p99, max) and until it is durable (p99).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/Harness.h"
+#include "content/LevelFile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreWriter.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelManager.h"
+#include "game/gameplay/SnakeManager.h"
+#include "game/planner/RefreshDataLoadlevel.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+double ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+int64_t MonotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+double Median(std::vector<double> v) {
+  return Quantile(std::move(v), 0.5);
+}
+
+// --- Printing ------------------------------------------------------------------------------------
+
+struct Row {
+  std::string what, now, goal;
+  double ratio;  // now against goal: above 1 is better than the goal for "at least" goals
+  bool atLeast;  // goal is a floor (speed) rather than a ceiling (time, memory)
+};
+std::vector<Row> rows;
+
+std::string Fmt(const char* format, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, format, v);
+  return buf;
+}
+
+// `now` against a ceiling `goal` (smaller is better), or a floor.
+void AddRow(std::string what, double now, double goal, const char* unitFormat, bool atLeast) {
+  rows.push_back({std::move(what), Fmt(unitFormat, now), (atLeast ? ">= " : "<= ") + Fmt(unitFormat, goal),
+                  atLeast ? now / goal : goal / now, atLeast});
+  std::fprintf(stderr, "  %s: %s\n", rows.back().what.c_str(), rows.back().now.c_str());
+}
+
+void AddNote(std::string what, std::string why) {
+  rows.push_back({std::move(what), std::move(why), "", 0, false});
+}
+
+void PrintTable() {
+  size_t w0 = 4, w1 = 3, w2 = 4;
+  for (const Row& r : rows) {
+    w0 = std::max(w0, r.what.size());
+    w1 = std::max(w1, r.now.size());
+    w2 = std::max(w2, r.goal.size());
+  }
+  std::printf("\n%-*s | %-*s | %-*s | goal met by\n", static_cast<int>(w0), "what", static_cast<int>(w1),
+              "now", static_cast<int>(w2), "goal");
+  std::printf("%s\n", std::string(w0 + w1 + w2 + 20, '-').c_str());
+  for (const Row& r : rows) {
+    std::string verdict = r.goal.empty() ? "" : Fmt("%.2fx", r.ratio) + (r.ratio >= 1 ? "  ok" : "  MISSED");
+    std::printf("%-*s | %-*s | %-*s | %s\n", static_cast<int>(w0), r.what.c_str(), static_cast<int>(w1),
+                r.now.c_str(), static_cast<int>(w2), r.goal.c_str(), verdict.c_str());
+  }
+  std::printf("(goal met by: how many times over the goal is met; below 1.00x it is missed)\n");
+}
+
+// --- The game in process -------------------------------------------------------------------------
+
+int BusiestLevel(int* snakes) {
+  const fs::path data = SNAKEBELT_DATA_DIR;
+  int best = 1, most = 0;
+  for (int i = 1; i <= content::CountLevelFiles(data); ++i) {
+    std::string error;
+    auto level = content::LoadLevelFile(content::LevelPath(data, i), 10, &error);
+    if (level && static_cast<int>(level->snakes.size()) > most)
+      best = i, most = static_cast<int>(level->snakes.size());
+  }
+  *snakes = most;
+  return best;
+}
+
+std::unique_ptr<app::Harness> StartRun(int level) {
+  app::HarnessOptions o;
+  o.level = level;
+  o.bot = true;
+  o.stored = {{"done_Tut", 1}};
+  auto h = std::make_unique<app::Harness>(o);
+  if (h->Ok()) h->Engine().GetLog().SetEcho(false);
+  return h;
+}
+
+bool Over(app::Harness& h) {
+  return h.Run().CurrentOutcome() != app::Outcome::Running;
+}
+
+// Simulated seconds per wall second of one whole run, or 0 when the bot did not win.
+double BotRun(int level) {
+  auto start = Clock::now();
+  auto h = StartRun(level);
+  if (!h->Ok()) return 0;
+  h->StepUntil([&] { return Over(*h); }, 60 * 900);
+  const bool won = h->Run().CurrentOutcome() == app::Outcome::Won;
+  const double sim = h->Time();
+  h.reset();
+  return won ? sim / Seconds(start, Clock::now()) : 0;
+}
+
+size_t FoodsLeft() {
+  auto* lm = game::LevelManager::instance;
+  return lm ? lm->listFood.size() : 0;
+}
+size_t FoodsPlanned() {
+  auto* lm = game::LevelManager::instance;
+  return lm && lm->refresData ? lm->refresData->Lst_FoodManager_GamePlay.size() : 0;
+}
+
+struct Idle : eng::Component {};
+
+// Per-frame wall times in mid-play (half the foods eaten until a quarter is left), `frames` of them.
+std::vector<double> MidPlayFrames(int level, int frames, int idleComponents) {
+  std::vector<double> out;
+  while (static_cast<int>(out.size()) < frames) {
+    auto h = StartRun(level);
+    if (!h->Ok()) return out;
+    h->StepUntil([&] { return FoodsPlanned() > 0 && FoodsLeft() * 2 <= FoodsPlanned(); }, 60 * 600);
+    for (int i = 0; i < idleComponents; i += 4) {
+      eng::GameObject* o = h->Engine().CreateObject("idle");
+      for (int k = 0; k < 4; ++k) o->AddComponent<Idle>();
+    }
+    while (static_cast<int>(out.size()) < frames && FoodsLeft() * 4 > FoodsPlanned() && !Over(*h)) {
+      auto a = Clock::now();
+      h->Step();
+      out.push_back(Seconds(a, Clock::now()));
+    }
+  }
+  return out;
+}
+
+// Software-render draw times (thread CPU, wall) of the level mid-game at w x h, in seconds.
+std::pair<double, double> RenderMidGame(int level, int snakes, int w, int h, int draws) {
+  app::Runtime runtime;
+  app::Options o;
+  o.headless = true;
+  o.memoryStore = true;
+  o.analytics = false;
+  o.seed = 1;
+  o.level = level;
+  o.bot = "solution";
+  o.screenshot = "/dev/null";
+  o.width = w;
+  o.height = h;
+  std::string error;
+  if (!runtime.Init(o, &error)) return {0, 0};
+  runtime.Engine().GetLog().SetEcho(false);
+  runtime.StepUntil(
+      [&] {
+        int gone = 0, parked = 0;
+        for (game::SnakeManager* s : runtime.Engine().All<game::SnakeManager>()) {
+          gone += s->onDone;
+          parked += s->doneMovePark && !s->onDone;
+        }
+        return gone * 3 >= snakes && parked >= 3;
+      },
+      60 * 240);
+  auto target = eng::Renderer::CreateOffscreen(w, h, &error);
+  auto* render = runtime.Engine().FindModule<eng::RenderSystem>();
+  if (!target || !render) return {0, 0};
+  eng::Camera::SetScreenSize(w, h);
+  render->SetRenderer(target.get());
+  for (int i = 0; i < 3; ++i) render->Draw();  // pictures uploaded, copies made, as in play
+  std::vector<double> cpu, wall;
+  for (int i = 0; i < draws; ++i) {
+    double c = ThreadCpu();
+    auto a = Clock::now();
+    render->Draw();
+    wall.push_back(Seconds(a, Clock::now()));
+    cpu.push_back(ThreadCpu() - c);
+  }
+  render->SetRenderer(nullptr);
+  return {Median(cpu), Median(wall)};
+}
+
+// --- The game as a process -----------------------------------------------------------------------
+
+struct ChildRun {
+  bool ok = false;
+  double firstFrameSeconds = 0;  // from spawn to the first frame drawn
+  double peakMiB = 0;
+};
+
+ChildRun RunGame(const std::string& game, std::vector<std::string> args, const fs::path& firstFrameFile) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(game.c_str()));
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  fs::remove(firstFrameFile);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  ChildRun run;
+  const int64_t spawned = MonotonicNs();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ) != 0) return run;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return run;
+  run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!firstFrameFile.empty()) {
+    std::ifstream in(firstFrameFile);
+    int64_t drawn = 0;
+    run.ok = run.ok && static_cast<bool>(in >> drawn);
+    run.firstFrameSeconds = static_cast<double>(drawn - spawned) * 1e-9;
+  }
+  return run;
+}
+
+// --- The store -----------------------------------------------------------------------------------
+
+struct StoreFigures {
+  double callP99 = 0, callMax = 0, durableP99 = 0, syncP99 = 0;
+};
+
+StoreFigures MeasureStore(const fs::path& dir, int changes) {
+  StoreFigures f;
+  eng::Log log;
+  log.SetEcho(false);
+  std::vector<double> calls, sync;
+  {
+    eng::StoreWriter store(dir / "writer.db", log);
+    for (int i = 0; i < changes; ++i) {
+      auto a = Clock::now();
+      store.SetInt("valueCoin", i);
+      calls.push_back(Seconds(a, Clock::now()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));  // a change every other frame at most
+    }
+    store.Flush();
+    f.durableP99 = Quantile(store.CommitLatencies(), 0.99);
+  }
+  auto plain = eng::SqliteStore::Open(dir / "plain.db", log);
+  for (int i = 0; i < changes; ++i) {
+    auto a = Clock::now();
+    plain->SetInt("valueCoin", i);
+    sync.push_back(Seconds(a, Clock::now()));
+  }
+  f.callP99 = Quantile(calls, 0.99);
+  f.callMax = *std::max_element(calls.begin(), calls.end());
+  f.syncP99 = Quantile(sync, 0.99);
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string game = SNAKEBELT_GAME_BINARY;
+  int runs = 5;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--game" && i + 1 < argc) {
+      game = argv[++i];
+    } else if (a == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: bench_table [--game PATH] [--runs N]\n");
+      return 2;
+    }
+  }
+  int snakes = 0;
+  const int busiest = BusiestLevel(&snakes);
+  const std::string lv = "level " + std::to_string(busiest);
+
+  std::fprintf(stderr, "headless bot runs...\n");
+  std::vector<double> perLevel;
+  double busiestSpeed = 0;
+  for (int level = 1; level <= content::CountLevelFiles(SNAKEBELT_DATA_DIR); ++level) {
+    std::vector<double> speeds;
+    for (int r = 0; r < runs; ++r) speeds.push_back(BotRun(level));
+    perLevel.push_back(Median(speeds));
+    if (level == busiest) busiestSpeed = perLevel.back();
+  }
+  AddRow("headless bot run, sim/wall, " + lv, busiestSpeed, 1000, "%.0fx", true);
+  AddRow("headless bot run, sim/wall, slowest level", *std::min_element(perLevel.begin(), perLevel.end()),
+         1000, "%.0fx", true);
+
+  std::fprintf(stderr, "mid-play frames...\n");
+  auto frames = MidPlayFrames(busiest, 3000, 0);
+  AddRow("mid-play frame p50, " + lv, Median(frames) * 1e6, 167, "%.0f us", false);
+  AddRow("mid-play frame p99, " + lv, Quantile(frames, 0.99) * 1e6, 167, "%.0f us", false);
+  int components = 0;
+  {
+    auto h = StartRun(busiest);
+    h->StepUntil([&] { return FoodsPlanned() > 0; }, 600);
+    components = static_cast<int>(h->Engine().ComponentCount());
+  }
+  for (int k : {1, 3}) {
+    auto more = MidPlayFrames(busiest, 2000, components * k);
+    AddRow("mid-play frame p50, +" + std::to_string(components * k) + " idle components", Median(more) * 1e6,
+           167, "%.0f us", false);
+  }
+
+  std::fprintf(stderr, "software render...\n");
+  for (auto [w, h, goalMs] : {std::tuple{540, 960, 3.3}, std::tuple{1080, 1920, 8.3}}) {
+    auto [cpu, wall] = RenderMidGame(busiest, snakes, w, h, 60);
+    AddRow("software render " + std::to_string(w) + "x" + std::to_string(h) + " (cpu; wall " +
+               Fmt("%.1f", wall * 1e3) + " ms)",
+           cpu * 1e3, goalMs, "%.1f ms", false);
+  }
+
+  const fs::path scratch = fs::temp_directory_path() / ("snakebelt-bench-" + std::to_string(getpid()));
+  fs::create_directories(scratch);
+  if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
+    AddNote("window up, first frame drawn", "no display: run through bench/run (it uses xvfb-run)");
+    AddNote("peak memory, windowed run", "no display");
+  } else {
+    std::fprintf(stderr, "window start-up...\n");
+    const fs::path stamp = scratch / "first-frame";
+    std::vector<double> fresh, reused;
+    const fs::path used = scratch / "used";
+    RunGame(game, {"--frames", "1", "--save-dir", used.string()}, {});
+    for (int r = 0; r < runs; ++r) {
+      const fs::path dir = scratch / ("new" + std::to_string(r));
+      ChildRun a = RunGame(
+          game, {"--frames", "1", "--save-dir", dir.string(), "--first-frame-file", stamp.string()}, stamp);
+      if (a.ok) fresh.push_back(a.firstFrameSeconds);
+      ChildRun b = RunGame(
+          game, {"--frames", "1", "--save-dir", used.string(), "--first-frame-file", stamp.string()}, stamp);
+      if (b.ok) reused.push_back(b.firstFrameSeconds);
+    }
+    AddRow("window up, first frame drawn, new save folder", Median(fresh) * 1e3, 400, "%.0f ms", false);
+    AddRow("window up, first frame drawn, save folder reused", Median(reused) * 1e3, 400, "%.0f ms", false);
+    std::fprintf(stderr, "windowed run memory...\n");
+    for (bool software : {false, true}) {
+      std::vector<double> peaks;
+      for (int r = 0; r < std::min(runs, 3); ++r) {
+        std::vector<std::string> args = {"--level",    std::to_string(busiest), "--bot",
+                                         "solution",   "--until-outcome",       "--save-dir",
+                                         used.string()};
+        if (software) args.push_back("--software-render");
+        ChildRun m = RunGame(game, args, {});
+        if (m.ok) peaks.push_back(m.peakMiB);
+      }
+      AddRow(std::string("peak memory, windowed ") + lv + " run" + (software ? ", software renderer" : ""),
+             Median(peaks), 100, "%.0f MiB", false);
+    }
+  }
+
+  std::fprintf(stderr, "stored settings...\n");
+  StoreFigures s = MeasureStore(scratch, 200);
+  AddRow("stored-setting change, game thread p99", s.callP99 * 1e3, 0.1, "%.3f ms", false);
+  AddRow("stored-setting change, game thread max", s.callMax * 1e3, 0.1, "%.3f ms", false);
+  AddRow("stored-setting change, durable p99 (writer)", s.durableP99 * 1e3, 16.7, "%.1f ms", false);
+  AddNote("stored-setting write on the game thread, before",
+          Fmt("%.1f ms p99 (synchronous commit)", s.syncP99 * 1e3));
+  fs::remove_all(scratch);
+
+  PrintTable();
+  return 0;
+}
