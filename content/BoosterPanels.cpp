@@ -91,8 +91,9 @@ eng::GameObject* BuildAutoPlay(eng::Engine& e) {
 
   eng::GameObject* pause = Node(e, card, "Pause", kStretch, {}, {});
   eng::UiImage* running = Picture(e, pause, "Picture", "ui/booster_face", {0, -80}, {300, 300});
-  for (float x : {-44.0f, 44.0f})
-    Picture(e, running->gameObject(), "Bar", "ui/button_green", {x, -6}, {60, 150});
+  // The pause sign of the HUD's running face, at this size.
+  for (float x : {-37.0f, 37.0f})
+    Picture(e, running->gameObject(), "Bar", "ui/button_green", {x, -6}, {50, 127})->preserveAspect = false;
   InkLabel(e, pause, "Text", "Auto-play is running.\nStop it for the rest of this level?", 46, kCenter,
            {0, 140}, {760, 130});
   TextButton(e, pause, "BtnPause", "ui/button_orange", "STOP", 64, kCenter, {0, 320}, {400, 150},
@@ -108,7 +109,7 @@ eng::GameObject* BuildUnlockSlot(eng::Engine& e) {
   eng::GameObject* card = Card(e, root, {0, 40}, {860, 860});
   Header(e, card, "NEW SLOT");
   CloseButton(e, card, [panel] { panel->Continue(); });
-  Picture(e, card, "Slot", "slot/normal", {0, -90}, {170, 300});
+  Picture(e, card, "Slot", "slot/normal", {0, -90}, {170, 300})->preserveAspect = false;
   Picture(e, card, "Plus", "ui/badge_add", {0, -90}, {120, 120});
   InkLabel(e, card, "Text", "Open one more slot\nfor the rest of this level?", 46, kCenter, {0, 130},
            {760, 130});

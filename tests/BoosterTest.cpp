@@ -334,4 +334,47 @@ TEST(LosePanelSortContinue, PlayGoesOnAndALaterLossIsDeclaredAgain) {
   EXPECT_TRUE(h.StepUntil([&] { return ui->pannelLose->ActiveSelf(); }, 120));
 }
 
+TEST(LosePanelSortContinue, ASortThatCannotHelpIsLostAgainRatherThanLeftDead) {
+  app::Harness h(On("panel_lose_row.json"));
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  h.Board().Unlock_Park_Normal(5);
+  h.Board().Unlock_Park_Normal(6);
+  const SnakeColor front = h.Board().listFood.front()->foodColor;
+  for (int id = 1; id <= 7; ++id) {
+    if (h.Snake(id)->snakeColor != front) {
+      ASSERT_TRUE(Park(h, id));
+    }
+  }
+  game::UIManager* ui = h.Ui();
+  ASSERT_TRUE(h.StepUntil([&] { return ui->pannelLose && ui->pannelLose->ActiveSelf(); }, 200));
+  // Nothing on the belt is for a parked snake: the sort has nothing to pull forward.
+  PaintBelt(h, {}, front);
+  ui->pannelLose->GetComponent<game::PannelLose>()->Btn_Continue(true);
+  EXPECT_TRUE(h.Board().onDone) << "still stuck: lost again at once";
+  EXPECT_TRUE(h.StepUntil([&] { return ui->pannelLose->ActiveSelf(); }, 120))
+      << "and the lose panel comes back";
+}
+
+TEST(LosePanelSortContinue, ThePlayerContinuesWithTheSortOfferAndWins) {
+  app::Harness h(On("panel_lose_row.json"));
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  h.Board().Unlock_Park_Normal(5);
+  h.Board().Unlock_Park_Normal(6);
+  const SnakeColor front = h.Board().listFood.front()->foodColor;
+  std::vector<int> wrong, right;
+  for (int id = 1; id <= 7; ++id) (h.Snake(id)->snakeColor == front ? right : wrong).push_back(id);
+  for (int id : wrong) ASSERT_TRUE(Park(h, id));
+  game::UIManager* ui = h.Ui();
+  ASSERT_TRUE(h.StepUntil([&] { return ui->pannelLose && ui->pannelLose->ActiveSelf(); }, 200));
+  auto* lose = ui->pannelLose->GetComponent<game::PannelLose>();
+  ASSERT_TRUE(lose->objContinue_Sort->ActiveSelf());
+  lose->Btn_Continue(true);
+  // The player sends the last snake as soon as a slot is free again, and the belt does the rest.
+  ASSERT_TRUE(
+      h.StepUntil([&] { return h.Board().Get_IndexPark_Use() != -1 && !h.Game().lockAllSnake; }, 600));
+  ASSERT_TRUE(Park(h, right[0]));
+  EXPECT_TRUE(h.StepUntil([&] { return h.Run().CurrentOutcome() != app::Outcome::Running; }, 60 * 60));
+  EXPECT_EQ(h.Run().CurrentOutcome(), app::Outcome::Won);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/ui/PannelBuyBooster.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -17,7 +18,7 @@ bool Running() {
 }  // namespace
 
 void PannelAutoPlay::Start() {
-  if (txtCoinBuy) txtCoinBuy->text = GameManager::Convert_Coin(TuningOf(GetEngine()).coinBuy);
+  ShowPrice(txtCoinBuy, TuningOf(GetEngine()).coinBuy);
 }
 
 void PannelAutoPlay::OnEnable() {
@@ -26,6 +27,7 @@ void PannelAutoPlay::OnEnable() {
   const bool running = Running();
   if (objBuy) objBuy->SetActive(!running);
   if (objPause) objPause->SetActive(running);
+  if (txtCoinBuy) ShowPrice(txtCoinBuy, TuningOf(GetEngine()).coinBuy);
   if (gm) {
     gm->lockAllSnake = true;
     gm->onMoveBangChuyen = false;

@@ -9,8 +9,11 @@
 
 namespace game {
 
-namespace {
-const eng::Color kPriceShort = eng::Color::Rgb(0xff6a5a);
+void ShowPrice(eng::UiLabel* label, int price) {
+  if (!label) return;
+  label->text = GameManager::Convert_Coin(price);
+  GameManager* gm = GameManager::instance;
+  label->color = gm && gm->valueCoin < price ? eng::Color::Rgb(0xff6a5a) : eng::Color{1, 1, 1, 1};
 }
 
 void PannelBuyBooster::Awake() {
@@ -37,11 +40,7 @@ void PannelBuyBooster::LoadTypeBoosterBuy(int index) {
     if (typeBoosterBuy[i]) typeBoosterBuy[i]->SetActive(static_cast<int>(i) == index);
   const int price =
       index >= 0 && index < 4 ? TuningOf(GetEngine()).coinBuyBooster[static_cast<size_t>(index)] : 0;
-  if (txtValueCoinBuy) {
-    txtValueCoinBuy->text = GameManager::Convert_Coin(price);
-    GameManager* gm = GameManager::instance;
-    txtValueCoinBuy->color = gm && gm->valueCoin < price ? kPriceShort : eng::Color{1, 1, 1, 1};
-  }
+  ShowPrice(txtValueCoinBuy, price);
 }
 
 void PannelBuyBooster::BuyBooster(bool ads) {

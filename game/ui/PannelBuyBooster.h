@@ -15,6 +15,9 @@ namespace game {
 
 class UIManager;
 
+/// Writes a price on its label, in red while the player has fewer coins than that.
+void ShowPrice(eng::UiLabel* label, int price);
+
 class PannelBuyBooster : public eng::Component {
  public:
   // --- Set in the template --------------------------------------------------------------------

@@ -6,12 +6,17 @@
 #include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/ui/PannelBuyBooster.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 void PannelUnlockSlot::Awake() {
-  if (txtCoin) txtCoin->text = GameManager::Convert_Coin(TuningOf(GetEngine()).coinUnlock);
+  ShowPrice(txtCoin, TuningOf(GetEngine()).coinUnlock);
+}
+
+void PannelUnlockSlot::OnEnable() {
+  ShowPrice(txtCoin, TuningOf(GetEngine()).coinUnlock);
 }
 
 void PannelUnlockSlot::UnlockSlot() {

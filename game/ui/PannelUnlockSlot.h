@@ -22,6 +22,7 @@ class PannelUnlockSlot : public eng::Component {
   void Continue();
 
   void Awake() override;
+  void OnEnable() override;
 };
 
 }  // namespace game
