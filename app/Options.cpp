@@ -3,6 +3,8 @@
 #include "app/BoosterPresses.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/render/ColorVision.h"
@@ -91,9 +93,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       if (!value(v) || !ParseNumber(v, n)) return fail("--seed needs a whole number");
       o.seed = n;
     } else if (a == "--level") {
-      int n;
-      if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--level needs a level number of 1 or more");
-      o.level = n;
+      int64_t n;
+      if (!value(v) || !ParseNumber(v, n) || n < 1) {
+        // A number past int64 still reads as digits: it is too big, not too small.
+        bool digits = !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && v.find_first_not_of('0') != std::string::npos)
+          return fail("--level " + v + " is too big (the highest level is 2147483647)");
+        return fail("--level needs a level number of 1 or more");
+      }
+      if (n > INT_MAX) return fail("--level " + v + " is too big (the highest level is 2147483647)");
+      o.level = static_cast<int>(n);
     } else if (a == "--level-file") {
       if (!value(v)) return fail("--level-file needs a file");
       o.levelFile = v;

@@ -67,7 +67,7 @@ TEST(HudLevelStart, ACountOfZeroShowsTheBuyMoreBadgeAndACountShowsTheNumber) {
     int index;
     bool number;
     const char* text;
-  } cases[] = {{0, false, "0"}, {1, true, "3"}, {2, false, "-2"}};
+  } cases[] = {{0, false, "0"}, {1, true, "3"}, {2, false, "0"}};  // a stored -2 reads as 0
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
     EXPECT_EQ(ui->objNumber[c.index]->ActiveSelf(), c.number);

@@ -1,5 +1,7 @@
 #include "game/audio/AudioManager.h"
 
+#include "game/core/StoredValue.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/store/Store.h"
@@ -33,9 +35,10 @@ AudioManager::~AudioManager() {
 
 void AudioManager::Start() {
   if (eng::Store* store = StoreOf(GetEngine())) {
-    onOffMusic = store->GetInt(KeySave::onOffMusic, 0);
-    onOffSound = store->GetInt(KeySave::onOffSound, 0);
-    onOffRung = store->GetInt(KeySave::onOffRung, 0);
+    eng::Log* log = &GetEngine().GetLog();
+    onOffMusic = ReadStored(*store, KeySave::onOffMusic, 0, 0, 1, log);
+    onOffSound = ReadStored(*store, KeySave::onOffSound, 0, 0, 1, log);
+    onOffRung = ReadStored(*store, KeySave::onOffRung, 0, 0, 1, log);
   }
   useRung = onOffRung == 0;
   OnOffMusic();

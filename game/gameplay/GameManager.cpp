@@ -7,6 +7,8 @@
 // state (StartGame, PauseLevel, ContinueLevel, _Reset) - effects - tutorial (Show_Tut) - skins.
 #include "game/gameplay/GameManager.h"
 
+#include "game/core/StoredValue.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -63,14 +65,15 @@ eng::Store* GameManager::Store() const {
 
 void GameManager::Awake() {
   instance = this;
+  eng::Log* log = &GetEngine().GetLog();
   if (eng::Store* store = Store()) {
-    levelNow = store->GetInt(KeySave::levelNow, 1);
-    valueCoin = store->GetInt(KeySave::valueCoin, 0);
+    levelNow = ReadStored(*store, KeySave::levelNow, 1, 1, kMaxLevel, log);
+    valueCoin = ReadStored(*store, KeySave::valueCoin, 0, 0, kMaxCoins, log);
   }
   GetEngine().SetTargetFrameRate(60);
   if (eng::Store* store = Store()) {
-    indexSkin = store->GetInt(KeySave::index_Skin, 0);
-    colorBlindMode = store->GetInt(KeySave::colorBlindMode, 0) != 0;
+    indexSkin = ReadStored(*store, KeySave::index_Skin, 0, 0, kMaxSkin, log);
+    colorBlindMode = ReadStored(*store, KeySave::colorBlindMode, 0, 0, 1, log) != 0;
   }
   GetEngine().DontDestroyOnLoad(gameObject());
 }
@@ -220,14 +223,14 @@ std::string GameManager::Convert_Coin(int coin) {
 }
 
 void GameManager::Change_Value_Coin(int value) {
-  // In 64 bits, so a huge reward cannot wrap the wallet negative.
-  const int64_t sum = static_cast<int64_t>(valueCoin) + value;
-  valueCoin = static_cast<int>(std::clamp<int64_t>(sum, 0, INT_MAX));
+  // Saturating, so a huge reward cannot wrap the wallet negative.
+  valueCoin = SaturatingAdd(valueCoin, value, 0, kMaxCoins);
   if (eng::Store* store = Store()) store->SetInt(KeySave::valueCoin, valueCoin);
 }
 
 void GameManager::SaveLevel() {
-  ++levelNow;
+  // The last level number stays the last: stored progress never wraps back to level 1.
+  levelNow = SaturatingAdd(levelNow, 1, 1, kMaxLevel);
   if (eng::Store* store = Store()) store->SetInt(KeySave::levelNow, levelNow);
 }
 
@@ -277,7 +280,7 @@ void GameManager::Play_Eff_StoneBreak(eng::Vec3 position) {
 void GameManager::Show_Tut() {
   if (levelNow != 1) return;
   eng::Store* store = Store();
-  if (!store || store->GetInt(KeySave::done_Tut, 0) != 0) return;
+  if (!store || ReadStored(*store, KeySave::done_Tut, 0, 0, 1, &GetEngine().GetLog()) != 0) return;
   if (!dataLevel) return;
 
   SnakeManager* next = nullptr;

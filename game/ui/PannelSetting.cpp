@@ -1,5 +1,7 @@
 #include "game/ui/PannelSetting.h"
 
+#include "game/core/StoredValue.h"
+
 #include "engine/core/Engine.h"
 #include "engine/store/Store.h"
 #include "game/audio/AudioManager.h"
@@ -34,9 +36,10 @@ void PannelSetting::Awake() {
 void PannelSetting::Start() {
   GameServices* services = GameServices::Find(GetEngine());
   eng::Store* store = services ? services->store : nullptr;
-  useMusic = store ? store->GetInt(KeySave::onOffMusic, 0) : 0;
-  useSound = store ? store->GetInt(KeySave::onOffSound, 0) : 0;
-  useRung = store ? store->GetInt(KeySave::onOffRung, 0) : 0;
+  eng::Log* log = &GetEngine().GetLog();
+  useMusic = store ? ReadStored(*store, KeySave::onOffMusic, 0, 0, 1, log) : 0;
+  useSound = store ? ReadStored(*store, KeySave::onOffSound, 0, 0, 1, log) : 0;
+  useRung = store ? ReadStored(*store, KeySave::onOffRung, 0, 0, 1, log) : 0;
   OnOffMusic();
   OnOffSound();
   OnOffRung();

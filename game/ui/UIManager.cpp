@@ -3,6 +3,10 @@
 // Show..., Replay, ShownPanels) - titles - screen anchors.
 #include "game/ui/UIManager.h"
 
+#include <climits>
+
+#include "game/core/StoredValue.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -100,7 +104,7 @@ void UIManager::Update() {
   if (!gm) return;
   timeChangeTextCoin -= GetEngine().DeltaTime();
   if (timeChangeTextCoin > 0) return;
-  coinOld += 1;
+  if (coinOld < INT_MAX) coinOld += 1;  // a full wallet counts up to its last coin, never past
   if (txt_Value_Coin) txt_Value_Coin->text = GameManager::Convert_Coin(coinOld);
   if (coinOld < gm->valueCoin) {
     timeChangeTextCoin = TuningOf(GetEngine()).timeBaseChangeTextCoin;
@@ -141,7 +145,9 @@ void UIManager::LoadDataBooster() {
   eng::Store* store = GameServices::Find(GetEngine()) ? GameServices::Of(GetEngine()).store : nullptr;
   const std::string* keys[4] = {&KeySave::number_BoosterSort, &KeySave::number_BoosterShuffle,
                                 &KeySave::number_BoosterVipSlot, &KeySave::number_BoosterAutoPlay};
-  for (int i = 0; i < 4; ++i) numberBooster[static_cast<size_t>(i)] = store ? store->GetInt(*keys[i], 0) : 0;
+  for (int i = 0; i < 4; ++i)
+    numberBooster[static_cast<size_t>(i)] =
+        store ? ReadStored(*store, *keys[i], 0, 0, kMaxBoosters, &GetEngine().GetLog()) : 0;
   if (btnBooster.size() > 2 && btnBooster[2])
     if (auto* img = btnBooster[2]->GetComponent<eng::UiImage>()) img->sprite = sprBtnBooster[0];
   OnOffBtnBooster(true);
