@@ -54,10 +54,12 @@ void BoosterPresses::BeforeFrame() {
     return;
   }
 
-  if (autoPlayWhenPlayable_ && gm->dataLevel && lm->doneMoveFood && !gm->lockAllSnake && ui->btn_AutoPlay &&
-      ui->btn_AutoPlay->ActiveInHierarchy()) {
+  if (autoPlayWhenPlayable_ && gm->dataLevel && lm->doneMoveFood && !gm->lockAllSnake) {
     autoPlayWhenPlayable_ = false;
-    pending_.push_back({3, engine_.Time()});
+    if (ui->btn_AutoPlay && ui->btn_AutoPlay->ActiveInHierarchy())
+      pending_.push_back({3, engine_.Time()});
+    else
+      autoPlayUnavailable_ = true;
   }
 
   auto due = std::find_if(pending_.begin(), pending_.end(),

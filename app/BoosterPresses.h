@@ -28,12 +28,16 @@ class BoosterPresses {
   /// Queues this frame's taps.
   void BeforeFrame();
   int Presses() const { return presses_; }
+  /// The level takes taps but shows no Auto-play button (level 1, the tutorial): Auto-play cannot
+  /// be bought there, and the run asked for it.
+  bool AutoPlayUnavailable() const { return autoPlayUnavailable_; }
 
  private:
   bool TapObject(eng::GameObject* obj);
   eng::Engine& engine_;
   std::vector<BoosterPress> pending_;
   bool autoPlayWhenPlayable_ = false;
+  bool autoPlayUnavailable_ = false;
   bool buyingAutoPlay_ = false;  // the Auto-play button was pressed: buy on the panel once it shows
   double lastTap_ = -1;
   int presses_ = 0;

@@ -49,6 +49,7 @@ Usage: snakebelt [options]
   --analytics on|off      write progress events to analytics.jsonl (default on)
   --bot solution|autoplay solution: a careful player bot taps the snakes in the solution order;
                           autoplay: buy Auto-play as soon as the level takes taps and let it play
+                          (level 1 has no Auto-play: the solution bot plays it)
   --report FILE           write a JSON report of the run when it ends
   --until-outcome         end the run as soon as the level is won or lost
   --tap X,Y@SECONDS       tap the window point (X, Y) at that game time (repeatable)

@@ -317,7 +317,15 @@ void Runtime::Step() {
     PumpEvents();
   }
   if (bot_) bot_->BeforeFrame();
-  if (presses_) presses_->BeforeFrame();
+  if (presses_) {
+    presses_->BeforeFrame();
+    // The tutorial level has no Auto-play to buy: the run is played by the solution bot instead
+    // of standing still for ever.
+    if (presses_->AutoPlayUnavailable() && !bot_) {
+      engine_->GetLog().Warn("this level shows no Auto-play button; the solution bot plays it instead");
+      bot_ = std::make_unique<Bot>(*engine_);
+    }
+  }
   engine_->Frame(dt);
   haptics_->Update(dt);
   ++frames_;

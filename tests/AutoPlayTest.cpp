@@ -106,6 +106,20 @@ TEST(AutoPlay, FinishesALevelAloneThroughTheBotAndReportsWhatItSent) {
   }
 }
 
+TEST(AutoPlay, TheTutorialLevelWithoutAnAutoPlayButtonIsPlayedByTheSolutionBotInstead) {
+  app::HarnessOptions o;
+  o.level = 1;
+  o.autoPlayBot = true;
+  app::Harness h(o);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.StepUntil([&] { return h.Run().CurrentOutcome() != app::Outcome::Running; }, 60 * 90))
+      << "the run does not stand still";
+  EXPECT_EQ(h.Run().CurrentOutcome(), app::Outcome::Won);
+  auto report = nlohmann::json::parse(h.Run().ReportJson());
+  EXPECT_EQ(report["autoPlaySent"], 0);
+  EXPECT_GT(report["botTaps"], 0);
+}
+
 TEST(AutoPlay, ABoosterPressIsATapOnItsButton) {
   // As --booster sort@6 and --booster autoplay@6: the button is tapped where it is drawn; Auto-play
   // is then bought on its panel with coins.

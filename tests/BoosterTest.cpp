@@ -174,6 +174,36 @@ TEST(SortBooster, BlocksForTheSlotsAndTheBoard) {
   }
 }
 
+TEST(SortBooster, TheBoardPickAvoidsTheStartColourAndReachesItsCount) {
+  // sort_two: a free 4-food snake (1) and a free 6-food snake (2) of different colours.
+  int both = 0, sixOnly = 0;
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    app::HarnessOptions o = On("sort_two.json");
+    o.seed = seed;
+    app::Harness h(o);
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    game::SnakeManager* four = h.Snake(1);
+    game::SnakeManager* six = h.Snake(2);
+    four->snakeColor = C::Red;
+    six->snakeColor = C::Blue;
+    game::DataLevel* level = h.Level();
+    EXPECT_TRUE(level->GetSnake_BoosterSort_NoSnaske(0, C::NoColor).empty());
+    // A first pick differs from the start colour while some candidate does.
+    EXPECT_EQ(level->GetSnake_BoosterSort_NoSnaske(1, C::Red), std::vector<game::SnakeManager*>{six});
+    EXPECT_EQ(level->GetSnake_BoosterSort_NoSnaske(1, C::Blue), std::vector<game::SnakeManager*>{four});
+    // Five foods: the 4-food snake alone is not enough, the 6-food one is.
+    auto picks = level->GetSnake_BoosterSort_NoSnaske(5, C::NoColor);
+    if (picks == std::vector<game::SnakeManager*>{four, six})
+      ++both;
+    else if (picks == std::vector<game::SnakeManager*>{six})
+      ++sixOnly;
+    else
+      ADD_FAILURE() << "seed " << seed << ": " << picks.size() << " picks";
+  }
+  EXPECT_GT(both, 0);
+  EXPECT_GT(sixOnly, 0);
+}
+
 // --- Deferred checks and question snakes -----------------------------------------------------------
 
 TEST(QuestionSnake, RevealedAtTheFirstCheckAfterItsWayOpensNeverBefore) {
