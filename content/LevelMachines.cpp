@@ -111,13 +111,18 @@ game::GaraManager* BuildGarage(eng::Engine& e, const GarageDef& def, const BootC
   Picture(e, Child(e, root, "House", {0, 0, 0.5f}), "garage/body", kOrderGarage, {G::kPicture, G::kPicture});
 
   // The sign and the count stay upright whichever way the door faces.
-  GameObject* sign = Child(e, root, "Sign", {-0.1f, 0, 0.4f});
+  // On the middle of the roof, which leaves the door side of the house clear.
+  GameObject* sign = Child(e, root, "Sign", {-0.17f, 0, 0.4f});
   sign->SetEulerAngles({0, 0, 0});
-  gara->sprColor = Picture(e, sign, "garage/sign_0", kOrderGarage + 1, {0.62f, 0.62f});
-  GameObject* count = Child(e, sign, "Count", {0, 0, -0.05f});
-  gara->txtSum = count->AddComponent<eng::TextRenderer>();
-  gara->txtSum->height = 0.3f;
-  gara->txtSum->sortingOrder = kOrderGarage + 2;
+  gara->sprColor = Picture(e, sign, "garage/sign_0", kOrderGarage + 1, {0.82f, 0.82f});
+  // The count rides on a small badge at the sign's corner, so the colour (or the done tick)
+  // shows whole.
+  GameObject* count = Child(e, sign, "Count", {0.3f, -0.3f, -0.05f});
+  Picture(e, count, "ui/badge_count", kOrderGarage + 2, {0.46f, 0.46f});
+  GameObject* digits = Child(e, count, "Digits", {0, 0, -0.05f});
+  gara->txtSum = digits->AddComponent<eng::TextRenderer>();
+  gara->txtSum->height = 0.28f;
+  gara->txtSum->sortingOrder = kOrderGarage + 3;
   sign->SetActive(false);  // shown at set-up
   if (auto* services = game::GameServices::Find(e)) {
     for (int c = 0; c < game::kColorCount; ++c)

@@ -480,18 +480,36 @@ void DrawGarage(ArtList& out) {
     StrokeKeep(cr, Hex(0xA88B66), 0.035);
     FillVertical(cr, -s, s, wall, Darker(wall, 0.08));
     cairo_new_path(cr);
-    // Door: a rolling shutter in the right wall.
-    RoundedRect(cr, s - 0.2, -0.3, 0.22, 0.6, 0.05);
-    StrokeKeep(cr, Hex(0x4A3A2A), 0.03);
-    SetRgb(cr, Hex(0x6B5A48));
-    cairo_fill(cr);
-    for (int i = 0; i < 6; ++i) {
-      cairo_move_to(cr, s - 0.17, -0.24 + i * 0.096);
-      cairo_line_to(cr, s - 0.01, -0.24 + i * 0.096);
+    // Door: a wide rolling shutter filling most of the right wall, with a hazard-striped sill
+    // in front of it, so the way out reads at a glance.
+    const double doorHalf = 0.46;
+    RoundedRect(cr, s - 0.26, -doorHalf, 0.28, 2 * doorHalf, 0.05);
+    StrokeKeep(cr, Hex(0x3A2E22), 0.035);
+    FillVertical(cr, -doorHalf, doorHalf, Hex(0x8A7862), Hex(0x5E4E3E));
+    cairo_new_path(cr);
+    for (int i = 1; i < 9; ++i) {
+      const double y = -doorHalf + i * (2 * doorHalf / 9);
+      cairo_move_to(cr, s - 0.23, y);
+      cairo_line_to(cr, s - 0.01, y);
     }
-    SetRgb(cr, Hex(0x9C8870));
-    cairo_set_line_width(cr, 0.02);
+    SetRgb(cr, Hex(0xB8A58A));
+    cairo_set_line_width(cr, 0.022);
     cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, s + 0.005, -doorHalf, 0.1, 2 * doorHalf);
+    cairo_clip(cr);
+    SetRgb(cr, Hex(0xFFC61A));
+    cairo_paint(cr);
+    for (double y = -doorHalf - 0.2; y < doorHalf + 0.2; y += 0.12) {
+      cairo_move_to(cr, s, y);
+      cairo_line_to(cr, s + 0.12, y + 0.06);
+      cairo_line_to(cr, s + 0.12, y + 0.12);
+      cairo_line_to(cr, s, y + 0.06);
+      cairo_close_path(cr);
+    }
+    SetRgb(cr, Hex(0x2A2A2A));
+    cairo_fill(cr);
+    cairo_restore(cr);
     // Roof halves meeting at a ridge along x.
     const double r = s - 0.08, rr = r - 0.14;
     for (int half = 0; half < 2; ++half) {
