@@ -3,9 +3,14 @@
 // the release timeline, the done sign of an empty garage, and the bot winning a garage level.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/Harness.h"
+#include "content/JsonReader.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
@@ -155,6 +160,39 @@ TEST(Garage, TheFirstDepartureLetsOneSnakeOutWhichGrowsAndBecomesNormal) {
   // A second release of a snake already out does nothing.
   out->SnakeOutGara();
   EXPECT_NEAR(out->gameObject()->LocalScale().x, 0.98f, 1e-4);
+}
+
+TEST(Garage, TwoClearGaragesEachLetOneSnakeOutInTheSameCheck) {
+  // The fixture with snake 4 moved into a second garage to the right, whose door nothing blocks.
+  std::string error;
+  auto json = content::ParseJsonFile(app::FixturePath("garage_three.json"), &error);
+  ASSERT_TRUE(json) << error;
+  (*json)["garages"][0]["snakes"] = {2, 3};
+  (*json)["garages"].push_back({{"id", 2}, {"pos", {3.5, -6.2}}, {"angle", 90}, {"snakes", {4}}});
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("sb_two_garages_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << json->dump(2);
+  app::HarnessOptions o = Fixture("garage_three.json");
+  o.levelFile = file;
+  app::Harness h(o);
+  struct Remove {
+    std::filesystem::path file;
+    ~Remove() { std::filesystem::remove(file); }
+  } removeLater{file};
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  ASSERT_EQ(h.Level()->listGara.size(), 2u);
+  GaraManager* left = h.Level()->listGara[0];
+  GaraManager* right = h.Level()->listGara[1];
+  EXPECT_TRUE(left->Check_Obstacle());
+  EXPECT_FALSE(right->Check_Obstacle());
+  EXPECT_FALSE(h.Snake(4)->onOutGara) << "nothing has left yet: no check has run";
+  h.TapSnake(1);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(2)->onOutGara || h.Snake(4)->onOutGara; }, 30));
+  EXPECT_TRUE(h.Snake(2)->onOutGara);
+  EXPECT_TRUE(h.Snake(4)->onOutGara);
+  EXPECT_FALSE(h.Snake(3)->onOutGara) << "one snake per garage per check";
+  EXPECT_EQ(right->sprColor->sprite, right->colorDone);
 }
 
 TEST(Garage, AOnePointBodySnapsWhenTheGrowthEnds) {

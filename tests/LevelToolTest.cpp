@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -140,6 +141,71 @@ TEST(LevelToolValidate, CatchesEachKindOfUnsoundLevel) {
     EXPECT_FALSE(check.Ok()) << c.fixture;
     EXPECT_TRUE(HasProblem(check, c.check, c.snake, c.words)) << c.fixture << ":\n" << AllProblems(check);
   }
+}
+
+// Garage and conveyor fixtures spoilt one way each: the level tool names the snake and the trouble.
+TEST(LevelToolValidate, CatchesUnsoundGaragesAndConveyors) {
+  struct Case {
+    const char* name;
+    const char* fixture;
+    std::function<void(nlohmann::json&)> spoil;
+    const char* check;
+    int snake;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"a garage snake's turn before its door is clear", "garage_three.json",
+       [](auto& j) {
+         j["solution"] = {2, 1, 3, 4};
+       },
+       "order", 2, "its garage's door is not clear"},
+      {"a released snake resting on a board snake", "garage_three.json",
+       [](auto& j) {
+         j["snakes"][0]["pos"] = {1.4, -3.1};
+       },
+       "overlap", 2, "at garage 1's exit its collider overlaps snake 1"},
+      {"a garage off the board", "garage_three.json",
+       [](auto& j) {
+         j["garages"][0]["pos"] = {0, -7.2};
+       },
+       "board", 0, "garage 1 is not on the board"},
+      {"a ringed snake never clear in its tap zone", "conveyor_eight.json",
+       [](auto& j) {
+         j["conveyors"][0]["dontClick"] = {{-0.1, 0.1}};
+         j["solution"] = {2, 1, 3, 4, 5, 6, 7, 8, 9};
+       },
+       "order", 2, "not clear anywhere along its conveyor's tap zones"},
+      {"a board snake facing down over a conveyor", "conveyor_eight.json",
+       [](auto& j) { j["snakes"][0]["angle"] = 270; }, "board", 1, "faces down on a level with a conveyor"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto json = content::ParseJsonFile(app::FixturePath(c.fixture), &error);
+    ASSERT_TRUE(json) << error;
+    c.spoil(*json);
+    fs::path file = Scratch("machine.json");
+    std::ofstream(file) << json->dump(2);
+    tools::LevelCheck check = tools::ValidateLevel(file, Env(), NoBot());
+    fs::remove(file);
+    EXPECT_TRUE(HasProblem(check, c.check, c.snake, c.words)) << c.name << ":\n" << AllProblems(check);
+  }
+}
+
+TEST(LevelToolSolve, AGarageSnakeComesAfterTheSnakeAcrossItsDoorAndInQueueOrder) {
+  // The file lists the garage's snakes first, last in the queue at the top.
+  std::string error;
+  auto json = content::ParseJsonFile(app::FixturePath("garage_three.json"), &error);
+  ASSERT_TRUE(json) << error;
+  nlohmann::json snakes = nlohmann::json::array();
+  for (auto it = (*json)["snakes"].rbegin(); it != (*json)["snakes"].rend(); ++it) snakes.push_back(*it);
+  (*json)["snakes"] = snakes;
+  fs::path file = Scratch("garage_reversed.json");
+  std::ofstream(file) << json->dump(2);
+  tools::Solution s = tools::SolveLevel(file, Env(), NoBot());
+  fs::remove(file);
+  ASSERT_TRUE(s.loaded) << s.error;
+  EXPECT_TRUE(s.Solved());
+  EXPECT_EQ(s.order, (std::vector<int>{1, 2, 3, 4}));
 }
 
 TEST(LevelToolValidate, ASoundLevelPassesAndTheBotWinsIt) {
@@ -361,6 +427,26 @@ TEST(LevelToolCommandLine, SolveWriteFixesTheOrderInTheFile) {
   tools::LevelCheck c = tools::ValidateLevel(file, Env(), NoBot());
   fs::remove(file);
   EXPECT_FALSE(HasProblem(c, "order", 2, "")) << AllProblems(c);
+}
+
+TEST(LevelToolCommandLine, GenerateCanPlaceAGarageOrAConveyor) {
+  struct Case {
+    const char* option;
+    size_t garages, conveyors;
+  };
+  for (Case c : {Case{"--garage 3", 1, 0}, Case{"--conveyor 4", 0, 1}}) {
+    fs::path file = Scratch("generated_machine.json");
+    Ran r = RunTool(std::string("generate --snakes 6 --seed 5 ") + c.option + " --out " + file.string());
+    EXPECT_EQ(r.status, 0) << c.option << ": " << r.out;
+    std::string error;
+    auto level = content::LoadLevelFile(file, Env().ColourPool(), &error);
+    fs::remove(file);
+    ASSERT_TRUE(level) << c.option << ": " << error;
+    EXPECT_EQ(level->garages.size(), c.garages) << c.option;
+    EXPECT_EQ(level->conveyors.size(), c.conveyors) << c.option;
+  }
+  Ran both = RunTool("generate --snakes 6 --garage 2 --conveyor 2");
+  EXPECT_NE(both.status, 0);
 }
 
 TEST(LevelToolCommandLine, GenerateMakesALevelThatValidates) {

@@ -9,6 +9,10 @@ namespace tools {
 
 namespace {
 
+// Where a generated garage and conveyor stand, and how high the board snakes must keep above them.
+constexpr float kMachineGarageY = -6.2f, kMachineGarageTop = -2.9f;
+constexpr float kMachineConveyorY = -5.7f, kMachineConveyorTop = -4.7f;
+
 constexpr game::SnakeColor kPalette[] = {
     game::SnakeColor::Red,  game::SnakeColor::Blue,   game::SnakeColor::Yellow, game::SnakeColor::Green,
     game::SnakeColor::Pink, game::SnakeColor::Violet, game::SnakeColor::Orange, game::SnakeColor::Sky,
@@ -87,6 +91,9 @@ class Layout {
     float step = s_.directions >= 8 ? 45.0f : 90.0f;
     int turns = s_.directions >= 8 ? 8 : 4;
     d.angle = step * static_cast<float>(rng_() % static_cast<uint64_t>(turns));
+    // Over a conveyor nothing stops a snake that slides down.
+    if (s_.conveyorSnakes > 0 && std::sin(d.angle * eng::kDeg2Rad) < -0.5f)
+      d.angle = NormalAngle(d.angle + 180);
     std::uniform_real_distribution<float> ux(s_.area.left, s_.area.right), uy(s_.area.bottom, s_.area.top);
     d.position = {Snap(ux(rng_), s_.grid), Snap(uy(rng_), s_.grid), 0};
     d.kind = game::SnakeType::Normal;
@@ -211,8 +218,58 @@ void AssignColours(content::LevelData& level, const std::vector<int>& order, int
     if (auto it = indexOf.find(s.id); it != indexOf.end()) s.color = palette[static_cast<size_t>(it->second)];
 }
 
-std::optional<Generated> Generate(const GenerateSettings& settings, const content::BootConfig& config,
+namespace {
+
+// The level's garage or conveyor and its snakes, appended after the board snakes (ids go on from
+// theirs). Sizes are drawn from the settings; queued and ringed bodies are short, to fit the door
+// and the belt.
+void AddMachines(content::LevelData& level, const GenerateSettings& s, uint64_t seed) {
+  std::mt19937_64 rng(seed * 104729 + 3);
+  int next = static_cast<int>(level.snakes.size()) + 1;
+  auto snake = [&](game::SnakeType kind, int size, int bodyStart) {
+    content::SnakeDef d;
+    d.id = next++;
+    d.angle = 90;
+    d.size = size;
+    d.kind = kind;
+    d.bodyStart = bodyStart;
+    level.snakes.push_back(d);
+    return d.id;
+  };
+  if (s.garageSnakes > 0) {
+    content::GarageDef g;
+    g.id = 1;
+    g.position = {0, kMachineGarageY, 0};
+    g.angle = 90;
+    for (int k = 0; k < s.garageSnakes; ++k)
+      g.queue.push_back(snake(game::SnakeType::Gara, s.sizes[rng() % s.sizes.size()], 3));
+    level.garages.push_back(g);
+  }
+  if (s.conveyorSnakes > 0) {
+    content::ConveyorDef c;
+    c.id = 1;
+    c.y = kMachineConveyorY;
+    c.start = -5.6f;
+    c.end = 5.6f;
+    c.countSnakeShow = 4;
+    c.dontClick = {{-5.0f, 5.0f}};
+    for (int k = 0; k < s.conveyorSnakes; ++k) c.ring.push_back(snake(game::SnakeType::DayChuyen, 4, 2));
+    level.conveyors.push_back(c);
+  }
+}
+
+}  // namespace
+
+std::optional<Generated> Generate(const GenerateSettings& requested, const content::BootConfig& config,
                                   const SolveFn& solve, std::string* why) {
+  GenerateSettings settings = requested;
+  if (settings.garageSnakes > 0 && settings.conveyorSnakes > 0) {
+    if (why) *why = "--garage and --conveyor both want the bottom of the board: choose one";
+    return std::nullopt;
+  }
+  // The board snakes keep above a garage's released snakes, or above the belt.
+  if (settings.garageSnakes > 0) settings.area.bottom = std::max(settings.area.bottom, kMachineGarageTop);
+  if (settings.conveyorSnakes > 0) settings.area.bottom = std::max(settings.area.bottom, kMachineConveyorTop);
   if (settings.snakes < 1) {
     if (why) *why = "--snakes must be at least 1";
     return std::nullopt;
@@ -261,6 +318,7 @@ std::optional<Generated> Generate(const GenerateSettings& settings, const conten
         partners[ids[0]] = ids[1];
         partners[ids[1]] = ids[0];
       }
+    AddMachines(level, settings, settings.seed + static_cast<uint64_t>(attempt));
     auto order = solve(level);
     if (!order) continue;
     level.solution = *order;

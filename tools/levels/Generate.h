@@ -36,6 +36,12 @@ struct GenerateSettings {
   int restarts = 300;   ///< fresh layouts tried before giving up
   BoardRect area;       ///< where heads and bodies may lie
   std::string name;
+  /// Snakes queued in a garage at the bottom of the board, its door facing up through the board
+  /// (the board snakes keep above its exit); 0: no garage.
+  int garageSnakes = 0;
+  /// Snakes ringed on a conveyor along the bottom of the board (no board snake then faces down,
+  /// for there is no bottom wall); 0: no conveyor.
+  int conveyorSnakes = 0;
 };
 
 /// Returns the order the game finds for a candidate level (by snake id), or nullopt to reject it.

@@ -149,17 +149,42 @@ inline int LevelNumberOf(const std::filesystem::path& file, const ToolSettings& 
   return 2;
 }
 
+/// `ids` with the snakes of each queue put in that queue's order, in the places the queue's
+/// snakes held (a garage lets its snakes out in its order, which the loader asks of a solution).
+inline std::vector<int> InQueueOrder(std::vector<int> ids, const std::vector<std::vector<int>>& queues) {
+  for (const std::vector<int>& queue : queues) {
+    std::vector<size_t> places;
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (std::find(queue.begin(), queue.end(), ids[i]) != queue.end()) places.push_back(i);
+    std::vector<int> present;
+    for (int id : queue)
+      if (std::find(ids.begin(), ids.end(), id) != ids.end()) present.push_back(id);
+    for (size_t k = 0; k < places.size() && k < present.size(); ++k) ids[places[k]] = present[k];
+  }
+  return ids;
+}
+
 /// Reads a level whose solution may be missing, incomplete or wrong: the solution is replaced by
-/// the snakes in file order before the checks, so only the rest of the file must be sound.
+/// the snakes in file order (garage queues in their own order) before the checks, so only the rest
+/// of the file must be sound.
 inline std::optional<content::LevelData> LoadLenient(const std::filesystem::path& file, int colourPool,
                                                      std::string* error) {
   auto json = content::ParseJsonFile(file, error);
   if (!json) return std::nullopt;
   if (json->is_object() && json->contains("snakes") && (*json)["snakes"].is_array()) {
-    nlohmann::json ids = nlohmann::json::array();
+    std::vector<int> ids;
     for (const auto& s : (*json)["snakes"])
-      if (s.is_object() && s.contains("id")) ids.push_back(s["id"]);
-    (*json)["solution"] = ids;
+      if (s.is_object() && s.contains("id") && s["id"].is_number_integer()) ids.push_back(s["id"].get<int>());
+    std::vector<std::vector<int>> queues;
+    if (json->contains("garages") && (*json)["garages"].is_array())
+      for (const auto& g : (*json)["garages"])
+        if (g.is_object() && g.contains("snakes") && g["snakes"].is_array()) {
+          std::vector<int> queue;
+          for (const auto& v : g["snakes"])
+            if (v.is_number_integer()) queue.push_back(v.get<int>());
+          queues.push_back(queue);
+        }
+    (*json)["solution"] = InQueueOrder(ids, queues);
   }
   return content::ParseLevel(*json, file.filename().string(), colourPool, error);
 }
@@ -756,6 +781,9 @@ inline Solution SolveLevelData(const content::LevelData& level, int levelNumber,
   copy.solution.clear();
   std::vector<int> ids;
   for (const auto& s : copy.snakes) ids.push_back(s.id);
+  std::vector<std::vector<int>> queues;
+  for (const auto& g : copy.garages) queues.push_back(g.queue);
+  ids = InQueueOrder(ids, queues);
   copy.solution = ids;  // the loader wants every snake listed; the order is what we look for
   ScratchLevel scratch(copy);
   GameBoard game(scratch.Path(), levelNumber, settings);

@@ -50,6 +50,8 @@ Usage:
         --candidates K        placements weighed per snake (default 16)
         --tries T             layouts tried before giving up (default 300)
         --name NAME           the level's name
+        --garage K            a garage of K snakes at the bottom, its door facing up the board
+        --conveyor K          a conveyor along the bottom carrying a ring of K snakes
         --out FILE            write the level there and validate it
 
 Common options:
@@ -333,6 +335,7 @@ int GenerateCommand(const Args& a) {
       !intOpt("--directions", g.directions, 4) || !intOpt("--depth", g.minDepth, 0) ||
       !intOpt("--max-depth", g.maxDepth, 0) || !intOpt("--colours", g.colours, 1) ||
       !intOpt("--candidates", g.candidates, 1) || !intOpt("--tries", g.restarts, 1) ||
+      !intOpt("--garage", g.garageSnakes, 0) || !intOpt("--conveyor", g.conveyorSnakes, 0) ||
       !floatOpt("--grid", g.grid) || !floatOpt("--gap", g.gap))
     return Usage(error);
   g.seed = static_cast<uint64_t>(seed);
