@@ -1,8 +1,6 @@
-// Index: set-up (folders, settings, sound, pictures, window, engine, scenes) - the loop and SDL
-// events - outcome and report - screenshots.
+// Index: set-up (folders, settings, sound, pictures, window, engine, scenes) - the loop (one frame
+// on the platform) - outcome and report - screenshots.
 #include "app/Runtime.h"
-
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,16 +14,17 @@
 #include "content/BootConfig.h"
 #include "content/Scenes.h"
 #include "content/art/ArtLibrary.h"
+#include "content/art/ArtSprites.h"
 #include "content/sound/SoundBank.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/ColorVision.h"
-#include "engine/render/ImageUtil.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/MemoryStore.h"
@@ -68,8 +67,9 @@ Runtime::~Runtime() {
   services_.reset();
   scenes_.reset();
   renderer_.reset();
+  platform_.reset();
   window_.reset();
-  if (sdlVideo_) SDL_Quit();
+  if (sdlVideo_) eng::Platform::QuitSdl();
 }
 
 // --- Set-up --------------------------------------------------------------------------------------
@@ -130,7 +130,6 @@ bool Runtime::Init(const Options& options, std::string* error,
     renderer_->SetLog(&log_);
     audio_ = eng::AudioDevice::OpenSdl(log_);
     haptics_ = eng::Haptics::OpenSdl(log_);
-    SDL_StopTextInput();  // on while a text field has the keyboard (phones show it then)
   } else {
     audio_ = eng::AudioDevice::CreateNull();
     haptics_ = eng::Haptics::CreateNull();
@@ -153,22 +152,7 @@ bool Runtime::Init(const Options& options, std::string* error,
     std::filesystem::path cache = options.memoryStore ? std::filesystem::path() : saveDir / "cache";
     std::vector<content::SpriteArt> art =
         cache.empty() ? content::DrawAllArt() : content::LoadOrDrawArt(cache, &log_);
-    for (auto& a : art) {
-      // Body pieces are drawn facing +x like the head, but a segment turns its picture a quarter
-      // turn (it lies across its follow axis): turn the pixels back once here.
-      if (a.name.rfind("snake/body_", 0) == 0 || a.name.rfind("snake/qbody_", 0) == 0 ||
-          a.name.rfind("snake/mbody_", 0) == 0)
-        a.image = eng::RotateClockwise(a.image);
-      eng::Sprite s;
-      s.name = a.name;
-      s.pixelWidth = a.image.width;
-      s.pixelHeight = a.image.height;
-      s.pixelsPerUnit = a.pixelsPerUnit;
-      s.pivot = a.pivot;
-      s.sliceBorder = a.sliceBorder;
-      s.image = std::move(a.image);
-      sprites_.Add(std::move(s));
-    }
+    content::AddArtSprites(std::move(art), sprites_);
   }
 
   // Engine and modules.
@@ -221,101 +205,22 @@ bool Runtime::Init(const Options& options, std::string* error,
   for (const ScriptedTap& t : options.taps) engine_->Script().TapAt(t.position, t.seconds);
   for (const ScriptedKey& k : options.keys) engine_->Script().KeyAt(k.key, k.seconds);
   for (const ScriptedText& t : options.texts) engine_->Script().TextAt(t.text, t.seconds);
-  lastTicks_ = SDL_GetPerformanceCounter();
+  platform_ = window_ ? eng::Platform::CreateSdl(*window_) : eng::Platform::CreateNull();
   return true;
 }
 
 // --- Loop ----------------------------------------------------------------------------------------
 
-namespace {
-eng::Key MapKey(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_SPACE:
-      return eng::Key::Space;
-    case SDLK_ESCAPE:
-      return eng::Key::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return eng::Key::Enter;
-    case SDLK_BACKSPACE:
-      return eng::Key::Backspace;
-    case SDLK_LEFT:
-      return eng::Key::Left;
-    case SDLK_RIGHT:
-      return eng::Key::Right;
-    case SDLK_UP:
-      return eng::Key::Up;
-    case SDLK_DOWN:
-      return eng::Key::Down;
-    case SDLK_TAB:
-      return eng::Key::Tab;
-    case SDLK_F12:
-      return eng::Key::F12;
-    case SDLK_AC_BACK:  // Android's back button is the game's Esc
-      return eng::Key::Escape;
-    default:
-      if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<eng::Key>(static_cast<int>(eng::Key::Digit0) + (k - SDLK_0));
-      if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
-        return static_cast<eng::Key>(static_cast<int>(eng::Key::Digit1) + (k - SDLK_KP_1));
-      if (k == SDLK_KP_0) return eng::Key::Digit0;
-      return eng::Key::Unknown;
-  }
-}
-}  // namespace
-
-void Runtime::PumpEvents() {
-  if (!window_) return;
-  eng::Input& in = engine_->GetInput();
-  SDL_Event ev;
-  auto toPixels = [&](float x, float y) { return window_->PointsToPixels({x, y}); };
-  while (SDL_PollEvent(&ev)) {
-    switch (ev.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT)
-          in.PointerButton(true, toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT)
-          in.PointerButton(false, toPixels(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-        break;
-      case SDL_MOUSEMOTION:
-        in.PointerMoved(toPixels(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
-        break;
-      case SDL_KEYDOWN:
-        in.KeyPressed(MapKey(ev.key.keysym.sym));
-        break;
-      case SDL_TEXTINPUT:
-        in.TextTyped(ev.text.text);
-        break;
-      case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-          auto size = window_->DrawableSize();
-          eng::Camera::SetScreenSize(size.width, size.height);
-          ui_->SetWindowSize(size.width, size.height);
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  SDL_ShowCursor(in.CursorVisible() ? SDL_ENABLE : SDL_DISABLE);
-  const bool typing = ui_->Focused() != nullptr;
-  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
-}
-
 void Runtime::Step() {
-  float dt = 1.0f / 60.0f;
-  if (window_) {
-    uint64_t now = SDL_GetPerformanceCounter();
-    double real = static_cast<double>(now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
-    lastTicks_ = now;
-    dt = static_cast<float>(std::min(real, 0.1));
-    PumpEvents();
+  const float dt = platform_->BeginFrame();
+  eng::Input& in = engine_->GetInput();
+  eng::PlatformEvents events = platform_->PumpEvents(in);
+  if (events.quit) quit_ = true;
+  if (events.resized) {
+    eng::Camera::SetScreenSize(events.resized->width, events.resized->height);
+    ui_->SetWindowSize(events.resized->width, events.resized->height);
   }
+  platform_->ApplyFrameState(in, ui_->Focused() != nullptr);
   if (bot_) bot_->BeforeFrame();
   if (presses_) {
     presses_->BeforeFrame();
@@ -335,13 +240,7 @@ void Runtime::Step() {
     std::ofstream(options_.firstFrameFile)
         << static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec << "\n";
   }
-  if (window_) {
-    // Hold 60 frames per second when the display does not pace us.
-    uint64_t spent = SDL_GetPerformanceCounter() - lastTicks_;
-    double ms = 1000.0 * static_cast<double>(spent) / static_cast<double>(SDL_GetPerformanceFrequency());
-    int target = engine_->TargetFrameRate() > 0 ? engine_->TargetFrameRate() : 60;
-    if (ms < 1000.0 / target - 1) SDL_Delay(static_cast<uint32_t>(1000.0 / target - ms));
-  }
+  platform_->EndFrame(engine_->TargetFrameRate());
 }
 
 bool Runtime::StepUntil(const std::function<bool()>& done, int maxFrames) {

@@ -17,6 +17,7 @@ class AnalyticsSink;
 class AudioDevice;
 class Haptics;
 class Physics;
+class Platform;
 class RenderSystem;
 class Renderer;
 class Store;
@@ -80,7 +81,6 @@ class Runtime {
   int StartLevel() const { return startLevel_; }
 
  private:
-  void PumpEvents();
   Options options_;
   eng::Log log_;
   std::unique_ptr<eng::Store> store_;
@@ -90,6 +90,7 @@ class Runtime {
   std::unique_ptr<content::SoundBank> sounds_;
   eng::SpriteLibrary sprites_;
   std::unique_ptr<eng::Window> window_;
+  std::unique_ptr<eng::Platform> platform_;  // the window's events and clock, or the null twin
   std::unique_ptr<eng::Renderer> renderer_;
   std::unique_ptr<content::GameScenes> scenes_;
   std::unique_ptr<game::GameServices> services_;
@@ -103,7 +104,6 @@ class Runtime {
   bool sdlVideo_ = false;
   uint64_t frames_ = 0;
   int startLevel_ = 1;
-  uint64_t lastTicks_ = 0;
 };
 
 }  // namespace app

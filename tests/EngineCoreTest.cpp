@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Pool.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 
@@ -670,3 +672,39 @@ TEST(EngineCoreScenes, ReloadRebuildsTheActiveSceneAtOnce) {
 }
 
 }  // namespace
+
+TEST(InputActions, AKeyBoundToAnActionReportsItInTheFrameItWentDown) {
+  eng::Input in;
+  in.BindAction(eng::Key::Escape, "back");
+  in.BindAction(eng::Key::Space, "hand");
+  EXPECT_FALSE(in.ActionWentDown("back"));
+  in.KeyPressed(eng::Key::Escape);
+  EXPECT_TRUE(in.ActionWentDown("back"));
+  EXPECT_FALSE(in.ActionWentDown("hand"));
+  EXPECT_FALSE(in.ActionWentDown("nothing"));
+  in.BeginFrame();
+  EXPECT_FALSE(in.ActionWentDown("back")) << "only in the frame it went down";
+  // Binding a key again moves it to the new action.
+  in.BindAction(eng::Key::Escape, "hand");
+  in.KeyPressed(eng::Key::Escape);
+  EXPECT_TRUE(in.ActionWentDown("hand"));
+  EXPECT_FALSE(in.ActionWentDown("back"));
+  in.ConsumeAction("hand");
+  EXPECT_FALSE(in.ActionWentDown("hand")) << "handled: later readers this frame do not see it";
+  EXPECT_TRUE(in.TypedText().empty());
+}
+
+TEST(NullPlatform, FixedFramesNoEventsNoWaiting) {
+  auto platform = eng::Platform::CreateNull();
+  ASSERT_TRUE(platform->IsNull());
+  eng::Input in;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(platform->BeginFrame(), 1.0f / 60.0f);
+    eng::PlatformEvents ev = platform->PumpEvents(in);
+    EXPECT_FALSE(ev.quit);
+    EXPECT_FALSE(ev.resized.has_value());
+    platform->ApplyFrameState(in, false);
+    platform->EndFrame(60);
+  }
+  EXPECT_FALSE(in.PointerWentDown());
+}

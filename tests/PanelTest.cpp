@@ -351,3 +351,19 @@ TEST(PanelSetting, TheGearOpensItAndTheMusicSwitchIsTappable) {
 }
 
 }  // namespace
+
+TEST(PanelSetting, TheBackActionOpensItAndOtherKeysDoNot) {
+  app::Harness h(Row());
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  h.Engine().Script().KeyAt(eng::Key::Space, h.Time());
+  h.Step(2);
+  EXPECT_FALSE(Shown(h, "setting")) << "space is not bound to back";
+  h.Engine().Script().KeyAt(eng::Key::Escape, h.Time());
+  h.Step(2);
+  EXPECT_TRUE(Shown(h, "setting")) << "Esc is the back action";
+  h.Ui()->pannelSetting->GetComponent<game::PannelSetting>()->Close();
+  h.Board().onDone = true;  // a finished level opens no settings, by key or by gear
+  h.Engine().Script().KeyAt(eng::Key::Escape, h.Time());
+  h.Step(2);
+  EXPECT_FALSE(Shown(h, "setting"));
+}

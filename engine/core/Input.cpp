@@ -37,6 +37,21 @@ const char* KeyNames() {
   return "Return, Escape, Backspace, Space, Tab, Left, Right, Up, Down, F12, 0-9";
 }
 
+bool Input::ActionWentDown(std::string_view action) const {
+  for (Key k : keysDown_) {
+    auto it = actions_.find(k);
+    if (it != actions_.end() && it->second == action) return true;
+  }
+  return false;
+}
+
+void Input::ConsumeAction(std::string_view action) {
+  for (auto it = keysDown_.begin(); it != keysDown_.end();) {
+    auto bound = actions_.find(*it);
+    it = bound != actions_.end() && bound->second == action ? keysDown_.erase(it) : std::next(it);
+  }
+}
+
 void Input::PointerButton(bool down, Vec2 position) {
   pointer_ = position;
   if (down) {

@@ -1,9 +1,12 @@
 // Pointer and keyboard state for one frame. The platform (SDL events, or a script in tests and
 // headless runs) feeds it; the game reads it. Positions are window pixels, origin top-left.
+// Keys also reach the game as named actions ("back"): the game binds its actions to keys, and asks
+// whether an action was pressed this frame, so other devices can be bound to the same actions.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -67,6 +70,12 @@ class Input {
   /// Marks a key press as handled, so later readers this frame do not act on it again (one Esc
   /// closes one panel, not the panel and then the settings under it).
   void ConsumeKey(Key key) { keysDown_.erase(key); }
+  /// Binds `key` to the action `action` (a key serves one action; binding again moves it).
+  void BindAction(Key key, std::string action) { actions_[key] = std::move(action); }
+  /// True in the frame a key bound to `action` went down.
+  bool ActionWentDown(std::string_view action) const;
+  /// Marks the keys of `action` handled for this frame (see ConsumeKey).
+  void ConsumeAction(std::string_view action);
   /// The system pointer's visibility (the SDL platform applies it to the real cursor).
   bool CursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool v) { cursorVisible_ = v; }
@@ -77,6 +86,7 @@ class Input {
   bool cursorVisible_ = true;
   std::set<Key> keysDown_;
   std::string typed_;
+  std::map<Key, std::string> actions_;
 };
 
 /// A scripted pointer for tests and headless runs: taps (down, then up a frame later) at given times.

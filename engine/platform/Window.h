@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/PixelSpace.h"
 #include "engine/math/Vec.h"
-#include "engine/render/PixelSpace.h"
 
 struct SDL_Window;
 

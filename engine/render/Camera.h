@@ -3,8 +3,8 @@
 // draws the world layer with.
 #pragma once
 
+#include "engine/math/PixelSpace.h"
 #include "engine/math/Vec.h"
-#include "engine/render/PixelSpace.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 // the reference size is ever cut off. Anchoring into the extra room is the UI layout's job.
 #pragma once
 
+#include "engine/math/PixelSpace.h"
 #include "engine/math/Vec.h"
-#include "engine/render/PixelSpace.h"
 
 namespace eng {
 

@@ -13,9 +13,9 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/ScreenLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextRenderer.h"
-#include "engine/ui/Ui.h"
 
 namespace eng {
 
@@ -286,101 +286,25 @@ void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer
   }
 }
 
+// The interface layer comes from the screen-layer source (the interface toolkit), which asks for
+// textures and text sizes through this.
+class RenderSystem::ScreenResources final : public ScreenLayerSource::Resources {
+ public:
+  explicit ScreenResources(RenderSystem& system) : system_(system) {}
+  TextureId TextureOf(const Sprite* sprite) override { return system_.TextureOf(sprite); }
+  Vec2 MeasureText(const std::string& text, float pixelSize) override {
+    return system_.renderer_ ? system_.renderer_->MeasureText(text, pixelSize) : Vec2{};
+  }
+
+ private:
+  RenderSystem& system_;
+};
+
 void RenderSystem::CollectUi() {
-  UiSystem* ui = UiSystem::Of(engine_);
-  if (!ui) return;
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : engine_.All<Canvas>()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  int order = 0;
-  const double now = engine_.Time();
-  // The size a label is drawn at: its font size, shrunk so the text fits its rectangle.
-  auto fittedSize = [&](const UiLabel& lbl, const Rect& r) {
-    float size = lbl.fontSize;
-    if (!lbl.fitToRect || !renderer_ || r.w <= 0 || r.h <= 0) return size;
-    Vec2 m = renderer_->MeasureText(lbl.text, size);
-    if (m.x <= 0 || m.y <= 0) return size;
-    float k = std::min({1.0f, r.w / m.x, r.h / m.y});
-    return size * k;
-  };
-  std::function<void(GameObject*, float)> visit = [&](GameObject* o, float alpha) {
-    if (!o->ActiveSelf()) return;
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->alpha;
-    if (alpha <= 0.001f) return;
-    auto* rt = o->GetComponent<RectTransform>();
-    if (rt && rt->scale <= 0) return;  // scaled away, with its children
-    if (rt) {
-      Rect r = rt->CanvasRect();
-      if (auto* img = o->GetComponent<UiImage>(); img && img->Enabled() && img->color.a > 0) {
-        Color tint = img->color;
-        tint.a *= alpha;
-        const Sprite* s = img->sprite;
-        TextureId tex = TextureOf(s);
-        if (s && img->preserveAspect && s->pixelWidth > 0 && s->pixelHeight > 0) {
-          float aspect = static_cast<float>(s->pixelWidth) / s->pixelHeight;
-          float w = std::min(r.w, r.h * aspect), h = w / aspect;
-          r = Rect{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
-        }
-        if (!s) {
-          // No picture: nothing to draw (a transparent hit area, or art not loaded).
-        } else if (img->fillAmount < 1) {
-          list_.screen.AddFilled(tex, UvRect{}, r, img->fillAmount, tint, order++);
-        } else if (s->sliceBorder > 0) {
-          TextureRegion region =
-              TextureRegion::Whole(tex, s->pixelWidth, s->pixelHeight, static_cast<float>(s->sliceBorder));
-          list_.screen.AddNineSlice(region, r, tint, order++);
-        } else {
-          list_.screen.AddRect(tex, UvRect{}, r, tint, order++);
-        }
-      }
-      if (auto* lbl = o->GetComponent<UiLabel>(); lbl && lbl->Enabled() && !lbl->text.empty()) {
-        TextStyle style;
-        style.pixelSize = fittedSize(*lbl, r);
-        style.color = lbl->color;
-        style.color.a *= alpha;
-        style.align = lbl->align;
-        style.outlineWidth = lbl->outline ? std::max(2.0f, style.pixelSize * 0.08f) : 0;
-        style.outlineColor = lbl->outlineColor;
-        style.outlineColor.a *= alpha;
-        list_.screen.AddText(lbl->text, r, style, order++);
-      }
-    }
-    for (GameObject* c : o->Children()) visit(c, alpha);
-    // The caret of a focused text field goes over its text, after the text's own label.
-    if (auto* field = o->GetComponent<UiInputField>(); field && field->CaretVisible(now) && field->label) {
-      UiLabel* lbl = field->label;
-      auto* lrt = lbl->gameObject()->GetComponent<RectTransform>();
-      if (lrt && lbl->gameObject()->ActiveInHierarchy()) {
-        Rect lr = lrt->CanvasRect();
-        float size = lbl->text.empty() ? lbl->fontSize : fittedSize(*lbl, lr);
-        float textW = renderer_ && !lbl->text.empty() ? renderer_->MeasureText(lbl->text, size).x : 0;
-        float caretH = size * 1.05f, caretW = std::max(3.0f, size * 0.07f);
-        float x = lr.x + 4;  // left aligned
-        switch (lbl->align) {
-          case TextAlign::UpperCenter:
-          case TextAlign::MiddleCenter:
-          case TextAlign::LowerCenter:
-            x = lr.x + (lr.w + textW) / 2 + 2;
-            break;
-          case TextAlign::UpperRight:
-          case TextAlign::MiddleRight:
-          case TextAlign::LowerRight:
-            x = lr.x + lr.w - 2;
-            break;
-          default:
-            x = lr.x + textW + 4;
-            break;
-        }
-        Color c = field->caretColor;
-        c.a *= alpha;
-        list_.screen.AddRect(TextureId{}, UvRect{}, Rect{x, lr.y + (lr.h - caretH) / 2, caretW, caretH}, c,
-                             order++);
-      }
-    }
-  };
-  for (Canvas* c : canvases)
-    if (c->IsActiveAndEnabled()) visit(c->gameObject(), 1);
+  ScreenLayerSource* source = engine_.FindModule<ScreenLayerSource>();
+  if (!source) return;
+  ScreenResources resources(*this);
+  source->CollectScreen(list_.screen, resources);
 }
 
 void RenderSystem::Render() {
@@ -424,12 +348,8 @@ void RenderSystem::Draw() {
 
   renderer_->BeginFrame(main ? main->clearColor : Color{0, 0, 0, 1});
   if (main) renderer_->Draw(list_.world, worldToPixels);
-  if (UiSystem* ui = UiSystem::Of(engine_)) {
-    ui->SetWindowSize(out.width, out.height);
-    Rect v = ui->VisibleCanvas();
-    float s = ui->CanvasScale();
-    renderer_->Draw(list_.screen, LayerTransform{s, s, -v.x * s, -v.y * s});
-  }
+  if (ScreenLayerSource* source = engine_.FindModule<ScreenLayerSource>())
+    renderer_->Draw(list_.screen, source->ScreenTransform(out));
   if (overlayCam) renderer_->Draw(overlay_, overlayToPixels);
 }
 

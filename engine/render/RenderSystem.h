@@ -1,6 +1,7 @@
 // Turns the scene into a draw list every frame and hands it to the renderer: sprite and text
-// renderers through the main camera, the interface canvases above them, and the sprites of an
-// overlay camera (one with depth above 0, e.g. the transition) on top of everything.
+// renderers through the main camera, the screen layer above them (the interface canvases, from the
+// engine's ScreenLayerSource), and the sprites of an overlay camera (one with depth above 0, e.g.
+// the transition) on top of everything.
 //
 // Three things keep the busiest boards cheap on SDL's software renderer without changing the look:
 //   - a world sprite exactly under an identical one (same picture, corners and tint) is left out;
@@ -52,6 +53,8 @@ class RenderSystem : public EngineModule {
   TextureId CopyOf(const Sprite* sprite, bool turned, int width, int height);
   /// `toPixels`: the layer's camera transform, for the software renderer's pixel-sized copies.
   void CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer& layer, const LayerTransform& toPixels);
+  class ScreenResources;
+  /// The screen layer (the interface canvas), from the engine's screen-layer source if any.
   void CollectUi();
   Engine& engine_;
   Renderer* renderer_;

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/PixelSpace.h"
+#include "engine/math/PixelSpace.h"
 #include "engine/render/Texture.h"
 
 namespace eng {

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Vec.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ScreenLayer.h"
 
 namespace eng {
 
@@ -133,7 +134,7 @@ class Canvas : public Component {
   int sortingOrder = 0;
 };
 
-class UiSystem : public EngineModule {
+class UiSystem : public EngineModule, public ScreenLayerSource {
  public:
   explicit UiSystem(Engine& engine);
   ~UiSystem() override;
@@ -160,6 +161,12 @@ class UiSystem : public EngineModule {
 
   void HandleInput(Input& input) override;
   void OnObjectDestroyed(GameObject* obj) override;
+
+  /// The screen layer: every active canvas by sorting order, groups' opacity applied, carets of
+  /// focused fields on top of their text.
+  void CollectScreen(DrawLayer& layer, ScreenLayerSource::Resources& resources) override;
+  /// Canvas units to output pixels (the canvas is fitted to `out` first).
+  LayerTransform ScreenTransform(PixelSize out) override;
 
   static UiSystem* Of(Engine& engine) { return engine.FindModule<UiSystem>(); }
 

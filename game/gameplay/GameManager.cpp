@@ -21,6 +21,7 @@
 #include "engine/ui/Ui.h"
 #include "game/analytics/Tidewave_Api.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/Actions.h"
 #include "game/core/GameServices.h"
 #include "game/core/Tuning.h"
 #include "game/gameplay/DataLevel.h"
@@ -65,6 +66,7 @@ eng::Store* GameManager::Store() const {
 
 void GameManager::Awake() {
   instance = this;
+  actions::Bind(GetEngine().GetInput());
   eng::Log* log = &GetEngine().GetLog();
   if (eng::Store* store = Store()) {
     levelNow = ReadStored(*store, KeySave::levelNow, 1, 1, kMaxLevel, log);
@@ -198,7 +200,7 @@ void GameManager::Update() {
   }
 
   if (onCheat && objHandVideo) {
-    if (input.KeyWentDown(eng::Key::Space)) {
+    if (input.ActionWentDown(actions::kCheatHand)) {
       On_Off_HandVideo();
       input.SetCursorVisible(!objHandVideo->gameObject()->ActiveSelf());
     }

@@ -16,6 +16,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "game/analytics/Tidewave_Api.h"
+#include "game/core/Actions.h"
 #include "game/core/GameServices.h"
 #include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
@@ -95,8 +96,8 @@ void UIManager::Change_Value_Coin(int value, bool useEff, eng::Vec3 posIns) {
 
 void UIManager::Update() {
   eng::Input& input = GetEngine().GetInput();
-  if (input.KeyWentDown(eng::Key::Escape)) {
-    input.ConsumeKey(eng::Key::Escape);
+  if (input.ActionWentDown(actions::kBack)) {
+    input.ConsumeAction(actions::kBack);
     Back();
   }
   if (!changeTextCoin) return;
