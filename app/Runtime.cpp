@@ -25,6 +25,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/ColorVision.h"
+#include "engine/render/ImageUtil.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/MemoryStore.h"
