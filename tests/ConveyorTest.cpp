@@ -69,6 +69,31 @@ TEST(Conveyor, LaysTheRingOutBehindTheStartWithItsReentryPoint) {
   }
 }
 
+TEST(Conveyor, TheReentryClampHoldsOnABeltLaidTheOtherWayRound) {
+  // The loader refuses such a belt; the placement still keeps the re-entry point on the side where
+  // the ring waits, nudged toward the belt.
+  app::Harness h(Fixture());
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  BangChuyenManager* belt = Belt(h);
+  ASSERT_NE(belt, nullptr);
+  h.Game().onMoveBangChuyen = false;
+  belt->posStartMove->SetPosition({5, -6, 0});
+  belt->posDoneMove->SetPosition({-5, -6, 0});
+  const std::vector<SnakeManager*> all = belt->listSnake;
+  struct Case {
+    size_t ring;
+    float reentry;
+  };
+  for (Case c : {Case{8, 10.999f}, Case{3, 4.999f}}) {
+    belt->listSnake.assign(all.begin(), all.begin() + static_cast<long>(c.ring));
+    belt->PlaceSnakes();
+    EXPECT_FLOAT_EQ(belt->deltaPos, 2);
+    EXPECT_NEAR(belt->listSnake[1]->gameObject()->Position().x, 7, 1e-4);
+    EXPECT_NEAR(belt->posLoopMove->Position().x, c.reentry, 1e-4) << c.ring << " snakes";
+  }
+}
+
 TEST(Conveyor, TheBeltScrollsOnlyWhileTheConveyorRunsAndPicksUpWhereItStopped) {
   app::Harness h(Fixture());
   ASSERT_TRUE(h.Ok()) << h.Error();
