@@ -236,6 +236,27 @@ TEST(Garage, AGarageWithNothingQueuedShowsDone) {
   EXPECT_EQ(g->indexShow, 0);
 }
 
+TEST(Garage, AGarageBlocksTheRaysOfASnakeFacingItAndBouncesItBack) {
+  app::Harness h(Fixture("garage_three.json"));
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  SnakeManager* s = h.Snake(1);
+  ASSERT_NE(s, nullptr);
+  // Snake 1 turned to face the garage's roof from above.
+  s->gameObject()->SetPosition({0, -1.8f, 0});
+  s->gameObject()->SetEulerAngles({0, 0, 270});
+  h.Step();
+  EXPECT_TRUE(s->Check_Obstacle());
+  const eng::Vec3 start = s->gameObject()->Position();
+  h.TapSnake(1);
+  ASSERT_TRUE(h.StepUntil([&] { return s->onMoveReset; }, 120)) << "bounces off the garage";
+  ASSERT_TRUE(h.StepUntil([&] { return !s->onMoveReset; }, 120)) << "and comes back";
+  EXPECT_NEAR(s->gameObject()->Position().x, start.x, 1e-3);
+  EXPECT_NEAR(s->gameObject()->Position().y, start.y, 1e-3);
+  EXPECT_EQ(s->indexParkUse, -1);
+  EXPECT_FALSE(h.Game().lockAllSnake);
+}
+
 TEST(Garage, TheBotWinsAGarageLevel) {
   for (uint64_t seed : {1u, 2u}) {
     app::HarnessOptions o = Fixture("garage_three.json", seed);
