@@ -86,6 +86,11 @@ TEST(AutoPlay, StopsWhenPausedFromItsPanelAndAtTheNextLevel) {
   h.Board().Pause_Booster_AutoPlay();
   EXPECT_EQ(LeavesAt(h, 1, 60 * 5), -1);
   EXPECT_FALSE(h.Board().on_UseBooster_AutoPlay);
+  // Spent for the level: a second start (the shop's, say) leaves the board to the player.
+  h.Ui()->UseBooster(3);
+  EXPECT_FALSE(h.Board().on_UseBooster_AutoPlay);
+  h.TapSnake(1);
+  EXPECT_GT(LeavesAt(h, 1, 30), 0) << "taps are taken";
 }
 
 TEST(AutoPlay, FinishesALevelAloneThroughTheBotAndReportsWhatItSent) {

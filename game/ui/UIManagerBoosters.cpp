@@ -10,6 +10,7 @@
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
+#include "game/planner/RefreshDataLoadlevel.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -59,6 +60,9 @@ void UIManager::UseBooster(int index) {
 
   if (index == 3) {
     if (lm->on_UseBooster_AutoPlay) return;
+    // Stopped from its panel, Auto-play stays spent for the level: starting the planner again
+    // would do nothing, and the board would refuse taps with nobody playing.
+    if (lm->refresData && lm->refresData->AutoPlaying()) return;
     if (btn_AutoPlay && btn_AutoPlay->ChildCount() >= 3) {
       btn_AutoPlay->Child(0)->SetActive(false);
       btn_AutoPlay->Child(1)->SetActive(false);
