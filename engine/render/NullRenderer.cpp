@@ -26,7 +26,7 @@ class NullRenderer final : public Renderer {
   bool UpdateNative(void*, const Image&, bool) override { return true; }
   void DestroyNative(void*) override {}
   void Clear(Color) override {}
-  void DrawTriangles(void*, const std::vector<Vertex>&, const std::vector<int>&) override {}
+  void DrawTriangles(void*, const std::vector<Vertex>&, const std::vector<int>&, bool) override {}
   bool DrawsPixels() const override { return false; }
 
  private:

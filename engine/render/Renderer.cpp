@@ -44,6 +44,12 @@ int VerticalOf(TextAlign a) {  // 0 upper, 1 middle, 2 lower
   return static_cast<int>(a) / 3;
 }
 
+bool IsOpaque(const Image& image) {
+  for (size_t i = 3; i < image.rgba.size(); i += 4)
+    if (image.rgba[i] != 255) return false;
+  return !image.rgba.empty();
+}
+
 }  // namespace
 
 Renderer::~Renderer() = default;
@@ -78,7 +84,9 @@ TextureId Renderer::UploadImage(const Image& image, std::string_view name, bool 
                                 error);
     return {};
   }
-  return textures_.Insert(native, {image.width, image.height}, name);
+  TextureId id = textures_.Insert(native, {image.width, image.height}, name);
+  if (TextureCache::Entry* e = textures_.Get(id)) e->opaque = IsOpaque(image);
+  return id;
 }
 
 bool Renderer::Update(TextureId id, const Image& image) {
@@ -86,7 +94,9 @@ bool Renderer::Update(TextureId id, const Image& image) {
   if (!e || image.width != e->size.width || image.height != e->size.height ||
       image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
     return false;
-  return UpdateNative(e->native, image, true);
+  if (!UpdateNative(e->native, image, true)) return false;
+  e->opaque = IsOpaque(image);
+  return true;
 }
 
 void Renderer::Release(TextureId id) {
@@ -214,6 +224,7 @@ void Renderer::Draw(const DrawLayer& layer, const LayerTransform& toPixels) {
     }
     const Quad& q = item.quad;
     void* native = nullptr;
+    bool opaque = false;
     if (q.texture.Valid()) {
       const TextureCache::Entry* e = textures_.Get(q.texture);
       if (!e) {
@@ -221,6 +232,7 @@ void Renderer::Draw(const DrawLayer& layer, const LayerTransform& toPixels) {
         continue;
       }
       native = e->native;
+      opaque = e->opaque && ToByte(q.tint.a) == 255;
     }
     if (q.tint.a <= 0) {
       ++stats_.quadsCulled;
@@ -239,15 +251,16 @@ void Renderer::Draw(const DrawLayer& layer, const LayerTransform& toPixels) {
       ++stats_.quadsCulled;
       continue;
     }
-    AddQuadVertices(native, px, q.uv, q.tint);
+    AddQuadVertices(native, px, q.uv, q.tint, opaque);
   }
   Flush();
 }
 
-void Renderer::AddQuadVertices(void* native, const Vec2 (&px)[4], const UvRect& uv, Color tint) {
-  if (native != batchTexture_) {
+void Renderer::AddQuadVertices(void* native, const Vec2 (&px)[4], const UvRect& uv, Color tint, bool opaque) {
+  if (native != batchTexture_ || opaque != batchOpaque_) {
     Flush();
     batchTexture_ = native;
+    batchOpaque_ = opaque;
   }
   Vertex v{};
   v.r = ToByte(tint.r), v.g = ToByte(tint.g), v.b = ToByte(tint.b), v.a = ToByte(tint.a);
@@ -264,12 +277,13 @@ void Renderer::AddQuadVertices(void* native, const Vec2 (&px)[4], const UvRect& 
 
 void Renderer::Flush() {
   if (!indices_.empty()) {
-    DrawTriangles(batchTexture_, vertices_, indices_);
+    DrawTriangles(batchTexture_, vertices_, indices_, batchOpaque_);
     ++stats_.drawCalls;
   }
   vertices_.clear();
   indices_.clear();
   batchTexture_ = nullptr;
+  batchOpaque_ = false;
 }
 
 void Renderer::DrawText(const TextItem& text, const LayerTransform& toPixels) {

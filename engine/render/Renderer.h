@@ -130,8 +130,10 @@ class Renderer {
   virtual bool UpdateNative(void* native, const Image& image, bool bleed) = 0;
   virtual void DestroyNative(void* native) = 0;
   virtual void Clear(Color color) = 0;
-  virtual void DrawTriangles(void* native, const std::vector<Vertex>& vertices,
-                             const std::vector<int>& indices) = 0;
+  /// `opaque`: the texture is fully opaque and every vertex alpha is 255, so the pixels can be
+  /// copied over what is there instead of blended (the same result, at a fraction of the cost).
+  virtual void DrawTriangles(void* native, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                             bool opaque) = 0;
   /// False for backends that never show pixels (text is then counted, not rasterised).
   virtual bool DrawsPixels() const { return true; }
 
@@ -147,7 +149,7 @@ class Renderer {
   };
 
   TextureId UploadImage(const Image& image, std::string_view name, bool bleed);
-  void AddQuadVertices(void* native, const Vec2 (&px)[4], const UvRect& uv, Color tint);
+  void AddQuadVertices(void* native, const Vec2 (&px)[4], const UvRect& uv, Color tint, bool opaque = false);
   void Flush();
   void DrawText(const TextItem& text, const LayerTransform& toPixels);
   const TextEntry* TextRaster(const std::string& text, int pixelSize, int outlinePx, HAlign align);
@@ -165,6 +167,7 @@ class Renderer {
 
   // Current batch.
   void* batchTexture_ = nullptr;
+  bool batchOpaque_ = false;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<uint32_t> order_;

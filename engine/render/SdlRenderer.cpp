@@ -139,8 +139,8 @@ class SdlRenderer final : public Renderer {
     }
   }
 
-  void DrawTriangles(void* native, const std::vector<Vertex>& vertices,
-                     const std::vector<int>& indices) override {
+  void DrawTriangles(void* native, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                     bool opaque) override {
     sdlVertices_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
       const Vertex& v = vertices[i];
@@ -150,6 +150,8 @@ class SdlRenderer final : public Renderer {
     // width it truncates separately, so two quads meeting at 110.8 px can leave column 109 empty
     // (a crack through a tiled belt). Whole-pixel edges make the copy exact and seams meet.
     if (software_) SnapAxisAlignedQuads();
+    auto* texture = static_cast<SDL_Texture*>(native);
+    if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(native), sdlVertices_.data(),
                        static_cast<int>(sdlVertices_.size()), indices.data(),
                        static_cast<int>(indices.size()));

@@ -20,6 +20,7 @@ class TextureCache {
     void* native = nullptr;  // backend handle (SDL_Texture* for the SDL renderer)
     PixelSize size;
     std::string name;
+    bool opaque = false;  // every texel fully opaque: drawn untinted-alpha, it needs no blending
   };
 
   /// Adds a texture and returns its id. A non-empty name replaces any earlier texture of that name
