@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -101,6 +102,25 @@ bool Runtime::Init(const Options& options, std::string* error,
   auto config = content::LoadBootConfig(dataDir / "boot.json", levelFiles, &why);
   if (!config) return fail(why);
 
+  // Sounds and pictures are made on helper threads while the settings, the window and the
+  // renderer come up: pure computation and file reads that share nothing with the main thread.
+  const bool wantPixels = !options.headless || !options.screenshot.empty();
+  std::future<std::unique_ptr<content::SoundBank>> soundJob;
+  if (!options.headless)
+    soundJob = std::async(std::launch::async, [] { return std::make_unique<content::SoundBank>(); });
+  std::vector<std::pair<eng::LogLevel, std::string>> artLines;  // the art cache's reports
+  std::future<std::vector<content::SpriteArt>> artJob;
+  if (wantPixels) {
+    std::filesystem::path cache = options.memoryStore ? std::filesystem::path() : saveDir / "cache";
+    artJob = std::async(std::launch::async, [cache, &artLines] {
+      eng::Log artLog;
+      artLog.SetEcho(false);
+      artLog.SetSink(
+          [&artLines](eng::LogLevel level, std::string_view line) { artLines.emplace_back(level, line); });
+      return cache.empty() ? content::DrawAllArt() : content::LoadOrDrawArt(cache, &artLog);
+    });
+  }
+
   // Settings, analytics.
   if (options.memoryStore)
     store_ = std::make_unique<eng::MemoryStore>();
@@ -113,7 +133,6 @@ bool Runtime::Init(const Options& options, std::string* error,
     analytics_ = std::make_unique<eng::JsonlAnalyticsSink>(saveDir, &log_);
 
   // Window or not.
-  const bool wantPixels = !options.headless || !options.screenshot.empty();
   if (!options.headless) {
     std::string whyNot;
     if (!eng::Window::IsAvailable(&whyNot))
@@ -141,18 +160,16 @@ bool Runtime::Init(const Options& options, std::string* error,
       renderer_->SetLog(&log_);
     }
   }
-  if (!audio_->IsNull()) {
-    sounds_ = std::make_unique<content::SoundBank>();
-    for (const eng::AudioClip* clip : sounds_->All()) audio_->Register(*clip);
-  } else if (!options.headless) {
-    sounds_ = std::make_unique<content::SoundBank>();
+  if (soundJob.valid()) {
+    sounds_ = soundJob.get();
+    if (!audio_->IsNull())
+      for (const eng::AudioClip* clip : sounds_->All()) audio_->Register(*clip);
   }
 
   // Pictures (only when something is drawn).
-  if (wantPixels) {
-    std::filesystem::path cache = options.memoryStore ? std::filesystem::path() : saveDir / "cache";
-    std::vector<content::SpriteArt> art =
-        cache.empty() ? content::DrawAllArt() : content::LoadOrDrawArt(cache, &log_);
+  if (artJob.valid()) {
+    std::vector<content::SpriteArt> art = artJob.get();
+    for (const auto& [level, line] : artLines) log_.Write(level, line);
     content::AddArtSprites(std::move(art), sprites_);
   }
 

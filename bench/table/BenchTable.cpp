@@ -318,14 +318,17 @@ StoreFigures MeasureStore(const fs::path& dir, int changes) {
 int main(int argc, char** argv) {
   std::string game = SNAKEBELT_GAME_BINARY;
   int runs = 5;
+  std::string only;  // run only the sections whose name contains this
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--game" && i + 1 < argc) {
       game = argv[++i];
+    } else if (a == "--only" && i + 1 < argc) {
+      only = argv[++i];
     } else if (a == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: bench_table [--game PATH] [--runs N]\n");
+      std::fprintf(stderr, "usage: bench_table [--game PATH] [--runs N] [--only bot|render|window|store]\n");
       return 2;
     }
   }
@@ -333,65 +336,79 @@ int main(int argc, char** argv) {
   const int busiest = BusiestLevel(&snakes);
   const std::string lv = "level " + std::to_string(busiest);
 
-  std::fprintf(stderr, "headless bot runs...\n");
-  std::vector<double> perLevel;
-  double busiestSpeed = 0;
-  for (int level = 1; level <= content::CountLevelFiles(SNAKEBELT_DATA_DIR); ++level) {
-    std::vector<double> speeds;
-    for (int r = 0; r < runs; ++r) speeds.push_back(BotRun(level));
-    perLevel.push_back(Median(speeds));
-    if (level == busiest) busiestSpeed = perLevel.back();
-  }
-  AddRow("headless bot run, sim/wall, " + lv, busiestSpeed, 1000, "%.0fx", true);
-  AddRow("headless bot run, sim/wall, slowest level", *std::min_element(perLevel.begin(), perLevel.end()),
-         1000, "%.0fx", true);
+  auto want = [&](const char* section) {
+    return only.empty() || std::string(section).find(only) != std::string::npos;
+  };
+  if (want("bot")) {
+    std::fprintf(stderr, "headless bot runs...\n");
+    std::vector<double> perLevel;
+    double busiestSpeed = 0;
+    for (int level = 1; level <= content::CountLevelFiles(SNAKEBELT_DATA_DIR); ++level) {
+      std::vector<double> speeds;
+      for (int r = 0; r < runs; ++r) speeds.push_back(BotRun(level));
+      perLevel.push_back(Median(speeds));
+      if (level == busiest) busiestSpeed = perLevel.back();
+    }
+    AddRow("headless bot run, sim/wall, " + lv, busiestSpeed, 1000, "%.0fx", true);
+    AddRow("headless bot run, sim/wall, slowest level", *std::min_element(perLevel.begin(), perLevel.end()),
+           1000, "%.0fx", true);
 
-  std::fprintf(stderr, "mid-play frames...\n");
-  auto frames = MidPlayFrames(busiest, 3000, 0);
-  AddRow("mid-play frame p50, " + lv, Median(frames) * 1e6, 167, "%.0f us", false);
-  AddRow("mid-play frame p99, " + lv, Quantile(frames, 0.99) * 1e6, 167, "%.0f us", false);
-  int components = 0;
-  {
-    auto h = StartRun(busiest);
-    h->StepUntil([&] { return FoodsPlanned() > 0; }, 600);
-    components = static_cast<int>(h->Engine().ComponentCount());
-  }
-  for (int k : {1, 3}) {
-    auto more = MidPlayFrames(busiest, 2000, components * k);
-    AddRow("mid-play frame p50, +" + std::to_string(components * k) + " idle components", Median(more) * 1e6,
-           167, "%.0f us", false);
+    std::fprintf(stderr, "mid-play frames...\n");
+    auto frames = MidPlayFrames(busiest, 3000, 0);
+    AddRow("mid-play frame p50, " + lv, Median(frames) * 1e6, 167, "%.0f us", false);
+    AddRow("mid-play frame p99, " + lv, Quantile(frames, 0.99) * 1e6, 167, "%.0f us", false);
+    int components = 0;
+    {
+      auto h = StartRun(busiest);
+      h->StepUntil([&] { return FoodsPlanned() > 0; }, 600);
+      components = static_cast<int>(h->Engine().ComponentCount());
+    }
+    for (int k : {1, 3}) {
+      auto more = MidPlayFrames(busiest, 2000, components * k);
+      AddRow("mid-play frame p50, +" + std::to_string(components * k) + " idle components",
+             Median(more) * 1e6, 167, "%.0f us", false);
+    }
   }
 
-  std::fprintf(stderr, "software render...\n");
-  for (auto [w, h, goalMs] : {std::tuple{540, 960, 3.3}, std::tuple{1080, 1920, 8.3}}) {
-    auto [cpu, wall] = RenderMidGame(busiest, snakes, w, h, 60);
-    AddRow("software render " + std::to_string(w) + "x" + std::to_string(h) + " (cpu; wall " +
-               Fmt("%.1f", wall * 1e3) + " ms)",
-           cpu * 1e3, goalMs, "%.1f ms", false);
+  if (want("render")) {
+    std::fprintf(stderr, "software render...\n");
+    for (auto [w, h, goalMs] : {std::tuple{540, 960, 3.3}, std::tuple{1080, 1920, 8.3}}) {
+      auto [cpu, wall] = RenderMidGame(busiest, snakes, w, h, 60);
+      AddRow("software render " + std::to_string(w) + "x" + std::to_string(h) + " (cpu; wall " +
+                 Fmt("%.1f", wall * 1e3) + " ms)",
+             cpu * 1e3, goalMs, "%.1f ms", false);
+    }
   }
 
   const fs::path scratch = fs::temp_directory_path() / ("snakebelt-bench-" + std::to_string(getpid()));
   fs::create_directories(scratch);
-  if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
+  if (!want("window")) {
+  } else if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
     AddNote("window up, first frame drawn", "no display: run through bench/run (it uses xvfb-run)");
     AddNote("peak memory, windowed run", "no display");
   } else {
     std::fprintf(stderr, "window start-up...\n");
     const fs::path stamp = scratch / "first-frame";
-    std::vector<double> fresh, reused;
     const fs::path used = scratch / "used";
     RunGame(game, {"--frames", "1", "--save-dir", used.string()}, {});
-    for (int r = 0; r < runs; ++r) {
-      const fs::path dir = scratch / ("new" + std::to_string(r));
-      ChildRun a = RunGame(
-          game, {"--frames", "1", "--save-dir", dir.string(), "--first-frame-file", stamp.string()}, stamp);
-      if (a.ok) fresh.push_back(a.firstFrameSeconds);
-      ChildRun b = RunGame(
-          game, {"--frames", "1", "--save-dir", used.string(), "--first-frame-file", stamp.string()}, stamp);
-      if (b.ok) reused.push_back(b.firstFrameSeconds);
+    for (bool software : {false, true}) {
+      std::vector<double> fresh, reused;
+      for (int r = 0; r < runs; ++r) {
+        const fs::path dir = scratch / ("new" + std::to_string(r) + (software ? "s" : ""));
+        std::vector<std::string> a = {"--frames", "1", "--first-frame-file", stamp.string()};
+        if (software) a.push_back("--software-render");
+        std::vector<std::string> b = a;
+        a.insert(a.end(), {"--save-dir", dir.string()});
+        b.insert(b.end(), {"--save-dir", used.string()});
+        if (ChildRun run = RunGame(game, a, stamp); run.ok) fresh.push_back(run.firstFrameSeconds);
+        if (ChildRun run = RunGame(game, b, stamp); run.ok) reused.push_back(run.firstFrameSeconds);
+      }
+      const std::string how = software ? ", software renderer" : "";
+      AddRow("window up, first frame drawn, new save folder" + how, Median(fresh) * 1e3, 400, "%.0f ms",
+             false);
+      AddRow("window up, first frame drawn, save folder reused" + how, Median(reused) * 1e3, 400, "%.0f ms",
+             false);
     }
-    AddRow("window up, first frame drawn, new save folder", Median(fresh) * 1e3, 400, "%.0f ms", false);
-    AddRow("window up, first frame drawn, save folder reused", Median(reused) * 1e3, 400, "%.0f ms", false);
     std::fprintf(stderr, "windowed run memory...\n");
     for (bool software : {false, true}) {
       std::vector<double> peaks;
@@ -408,13 +425,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::fprintf(stderr, "stored settings...\n");
-  StoreFigures s = MeasureStore(scratch, 200);
-  AddRow("stored-setting change, game thread p99", s.callP99 * 1e3, 0.1, "%.3f ms", false);
-  AddRow("stored-setting change, game thread max", s.callMax * 1e3, 0.1, "%.3f ms", false);
-  AddRow("stored-setting change, durable p99 (writer)", s.durableP99 * 1e3, 16.7, "%.1f ms", false);
-  AddNote("stored-setting write on the game thread, before",
-          Fmt("%.1f ms p99 (synchronous commit)", s.syncP99 * 1e3));
+  if (want("store")) {
+    std::fprintf(stderr, "stored settings...\n");
+    StoreFigures s = MeasureStore(scratch, 200);
+    AddRow("stored-setting change, game thread p99", s.callP99 * 1e3, 0.1, "%.3f ms", false);
+    AddRow("stored-setting change, game thread max", s.callMax * 1e3, 0.1, "%.3f ms", false);
+    AddRow("stored-setting change, durable p99 (writer)", s.durableP99 * 1e3, 16.7, "%.1f ms", false);
+    AddNote("stored-setting write on the game thread, before",
+            Fmt("%.1f ms p99 (synchronous commit)", s.syncP99 * 1e3));
+  }
   fs::remove_all(scratch);
 
   PrintTable();

@@ -180,7 +180,13 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, const Render
     r = SDL_CreateRenderer(window.Native(), -1, flags);
     if (!r) acceleratedError = SDL_GetError();
   }
-  if (!r) r = SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    // The software renderer draws into the window's own framebuffer. Left to itself SDL backs that
+    // with an OpenGL texture on X11, which loads the whole GL stack (tens of megabytes) only to
+    // show the finished picture; the plain X11 framebuffer shows it as well.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window.Native(), -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!r) {
     SetError(error, std::string("no SDL renderer for the window: ") + SDL_GetError() +
                         (acceleratedError.empty() ? "" : " (accelerated: " + acceleratedError + ")"));
