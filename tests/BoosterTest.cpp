@@ -324,6 +324,59 @@ TEST(ShuffleBooster, AFreeSnakeEndsWithTheHeadFoodsColour) {
   }
 }
 
+TEST(ShuffleBooster, ASnakeThatLeavesMidShuffleKeepsItsColourAndTheOthersShareTheRest) {
+  app::Harness h(On("shuffle_row.json", {{KeySave::number_BoosterShuffle, 1}}));
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  const std::map<int, SnakeColor> given = {{1, C::Red},  {2, C::Blue},   {3, C::Green},
+                                           {4, C::Pink}, {5, C::Yellow}, {6, C::Violet}};
+  for (auto [id, c] : given) h.Snake(id)->LoadNewColor(c);
+  PaintBelt(h, {}, C::Sky);
+  h.Ui()->UseBooster(1);
+  h.Step(40);                   // mid-flicker
+  h.Snake(1)->SnakeOutDone(1);  // sent off the board (as the auto-play sends)
+  ASSERT_TRUE(h.StepUntil([&] { return !h.Level()->on_UseBooster_Shuffle; }, 200));
+  EXPECT_EQ(h.Snake(1)->snakeColor, C::Red) << "its own colour, not a flicker colour";
+  EXPECT_EQ(ColoursOf(h, {2, 3, 4}), (std::multiset<SnakeColor>{C::Blue, C::Green, C::Pink}));
+  EXPECT_EQ(ColoursOf(h, {5, 6}), (std::multiset<SnakeColor>{C::Yellow, C::Violet}));
+}
+
+TEST(ShuffleBooster, TheHeadColourHeldOnlyByAParkedSnakeSwapsNothing) {
+  app::Harness h(On("shuffle_row.json", {{KeySave::number_BoosterShuffle, 1}}));
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  const std::map<int, SnakeColor> given = {{1, C::Red},  {2, C::Blue},   {3, C::Green},
+                                           {4, C::Pink}, {5, C::Yellow}, {6, C::Violet}};
+  for (auto [id, c] : given) h.Snake(id)->LoadNewColor(c);
+  PaintBelt(h, {}, C::Sky);
+  ASSERT_TRUE(Park(h, 4));
+  PaintBelt(h, {C::Pink}, C::Sky);  // the parked snake's colour at the head
+  h.Ui()->UseBooster(1);
+  ASSERT_TRUE(h.StepUntil([&] { return !h.Level()->on_UseBooster_Shuffle; }, 200));
+  EXPECT_EQ(h.Snake(4)->snakeColor, C::Pink) << "a parked snake is never recoloured";
+  EXPECT_EQ(ColoursOf(h, {1, 2, 3}), (std::multiset<SnakeColor>{C::Red, C::Blue, C::Green}));
+  for (int id : {1, 2, 3, 5, 6}) EXPECT_NE(h.Snake(id)->snakeColor, C::NoColor);
+}
+
+TEST(ShuffleBooster, TheFlickerShowsItsFourStepsFromAColourListShorterThanThat) {
+  app::Harness h(On("shuffle_row.json", {{KeySave::number_BoosterShuffle, 1}}));
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  game::GameServices& services = game::GameServices::Of(h.Engine());
+  const game::Tuning* shipped = services.tuning;
+  game::Tuning two = *shipped;
+  two.listAllColor = {C::Orange, C::Black};
+  services.tuning = &two;
+  h.Ui()->UseBooster(1);
+  const double start = h.Time();
+  std::set<SnakeColor> seen;
+  while (h.Time() - start < 1.2 - 1e-6) {
+    seen.insert(h.Snake(2)->snakeColor);
+    h.Step();
+  }
+  EXPECT_EQ(seen, (std::set<SnakeColor>{C::Orange, C::Black}))
+      << "only the listed colours, none read past the list";
+  ASSERT_TRUE(h.StepUntil([&] { return !h.Level()->on_UseBooster_Shuffle; }, 200));
+  services.tuning = shipped;
+}
+
 // --- The lose panel's sort continue -----------------------------------------------------------------
 
 TEST(LosePanelSortContinue, PlayGoesOnAndALaterLossIsDeclaredAgain) {
