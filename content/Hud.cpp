@@ -363,6 +363,31 @@ eng::GameObject* BuildSettingPanel(eng::Engine& e) {
     TextButton(e, card, link.name, "ui/button_grey", link.text, 44, kBottom, {link.x, -70}, {230, 110},
                [panel, action] { (panel->*action)(); });
   }
+  panel->obj_Main = card;
+
+  // The note card the three small buttons turn the panel over to (its texts are set when shown).
+  eng::GameObject* info = Card(e, root, {0, 0}, {860, 900});
+  info->SetName("Info");
+  eng::UiImage* infoHeader = Image(e, info, "Header", "ui/panel_header", kTop, {0, -50}, {620, 140});
+  infoHeader->raycastTarget = false;
+  panel->txtInfoTitle =
+      Label(e, infoHeader->gameObject(), "Title", "", 72, kStretch, {0, -6}, {-60, -30}, kWhite);
+  CloseButton(e, info, [panel] { panel->Close(); });
+  panel->txtInfoBody = InkLabel(e, info, "Body", "", 48, kTop, {0, 170}, {740, 440});
+  TextButton(e, info, "BtnBack", "ui/button_blue", "BACK", 60, kBottom, {0, -90}, {400, 150},
+             [panel] { panel->InfoBack(); });
+  panel->obj_Info = info;
+  info->SetActive(false);
+
+  // The title screen Home shows over everything, the level paused beneath it.
+  eng::GameObject* title = Node(e, root, "Home", kStretch, {}, {});
+  Image(e, title, "Background", "ui/loading_bg", kStretch, {}, {});
+  Image(e, title, "Logo", "ui/logo", kCenter, {0, -300}, {800, 300})->raycastTarget = false;
+  panel->txtHomeLevel = Label(e, title, "Level", "LEVEL 1", 72, kCenter, {0, 380}, {560, 110}, kWhite);
+  TextButton(e, title, "BtnPlay", "ui/button_green", "PLAY", 84, kCenter, {0, 600}, {460, 180},
+             [panel] { panel->Play(); });
+  panel->obj_Home = title;
+  title->SetActive(false);
   return root;
 }
 

@@ -350,6 +350,60 @@ TEST(PanelSetting, TheGearOpensItAndTheMusicSwitchIsTappable) {
   EXPECT_FALSE(Shown(h, "setting"));
 }
 
+// Every button on the panel answers a tap: the three small ones turn the card over to their note
+// (BACK turns it back), Home shows the title screen whose PLAY returns to the level unfrozen.
+TEST(PanelSetting, HomeRateUsPrivacyAndRestoreEachShowSomethingAndLeadBack) {
+  app::Harness h(Row());
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  eng::UiSystem* sys = eng::UiSystem::Of(h.Engine());
+  auto tap = [&](eng::GameObject* o) {
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->ActiveInHierarchy()) << o->Name();
+    h.TapScreen(sys->CanvasToWindow(o->GetComponent<eng::RectTransform>()->CanvasPivot()));
+    h.Step(3);
+  };
+  h.Ui()->ShowSetting();
+  h.Step();
+  auto* p = h.Ui()->pannelSetting->GetComponent<game::PannelSetting>();
+  const struct {
+    const char* button;
+    const char* title;
+    const char* mentions;
+  } notes[] = {{"BtnRate", "THANK YOU!", "friend"},
+               {"BtnPolicy", "PRIVACY", "settings.db"},
+               {"BtnRestore", "RESTORE", "Nothing to restore"}};
+  for (const auto& n : notes) {
+    SCOPED_TRACE(n.button);
+    tap(p->obj_Main->Find(n.button));
+    EXPECT_FALSE(p->obj_Main->ActiveSelf());
+    EXPECT_TRUE(p->obj_Info->ActiveInHierarchy());
+    EXPECT_EQ(p->txtInfoTitle->text, n.title);
+    EXPECT_NE(p->txtInfoBody->text.find(n.mentions), std::string::npos) << p->txtInfoBody->text;
+    EXPECT_TRUE(h.Game().lockAllSnake) << "the board stays frozen under a note";
+    tap(p->obj_Info->Find("BtnBack"));
+    EXPECT_TRUE(p->obj_Main->ActiveInHierarchy());
+    EXPECT_FALSE(p->obj_Info->ActiveSelf());
+  }
+  // A note left open is gone the next time the panel opens.
+  tap(p->obj_Main->Find("BtnPolicy"));
+  p->Close();
+  h.Ui()->ShowSetting();
+  h.Step();
+  EXPECT_TRUE(p->obj_Main->ActiveInHierarchy());
+  EXPECT_FALSE(p->obj_Info->ActiveSelf());
+
+  tap(p->obj_Main->Find("BtnHome"));
+  EXPECT_TRUE(p->obj_Home->ActiveInHierarchy());
+  EXPECT_EQ(p->txtHomeLevel->text, "LEVEL " + std::to_string(h.Game().levelNow));
+  h.TapSnake(1);  // the title screen covers the board
+  h.Step(10);
+  EXPECT_FALSE(h.Snake(1)->onMove);
+  tap(p->obj_Home->Find("BtnPlay"));
+  EXPECT_FALSE(Shown(h, "setting"));
+  EXPECT_FALSE(h.Game().lockAllSnake);
+  EXPECT_TRUE(h.Game().onMoveBangChuyen);
+}
+
 }  // namespace
 
 TEST(PanelSetting, TheBackActionOpensItAndOtherKeysDoNot) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Ui.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameServices.h"
 #include "game/gameplay/ColorBlindMode.h"
@@ -18,6 +19,13 @@ namespace {
 void ShowFaces(int state, eng::GameObject* on, eng::GameObject* off) {
   if (on) on->SetActive(state == 0);
   if (off) off->SetActive(state != 0);
+}
+
+void ShowNote(PannelSetting& p, const char* title, const char* body) {
+  if (p.txtInfoTitle) p.txtInfoTitle->text = title;
+  if (p.txtInfoBody) p.txtInfoBody->text = body;
+  if (p.obj_Main) p.obj_Main->SetActive(false);
+  if (p.obj_Info) p.obj_Info->SetActive(true);
 }
 
 int Flipped(int state) {
@@ -48,6 +56,10 @@ void PannelSetting::Start() {
 }
 
 void PannelSetting::OnEnable() {
+  // Always opens on the switches, whatever view it was closed on.
+  if (obj_Main) obj_Main->SetActive(true);
+  if (obj_Info) obj_Info->SetActive(false);
+  if (obj_Home) obj_Home->SetActive(false);
   GameManager* gm = GameManager::instance;
   if (!gm) return;
   if (AutoPlayRunning()) gm->PauseLevel();
@@ -113,10 +125,38 @@ void PannelSetting::Close() {
   gameObject()->SetActive(false);
 }
 
-// Not wired to anything yet: the buttons are there so the panel reads as the finished one.
-void PannelSetting::Home() {}
-void PannelSetting::RateUs() {}
-void PannelSetting::Policy() {}
-void PannelSetting::Restore() {}
+void PannelSetting::Home() {
+  GameManager* gm = GameManager::instance;
+  if (txtHomeLevel && gm) txtHomeLevel->text = "LEVEL " + std::to_string(gm->levelNow);
+  if (obj_Home) obj_Home->SetActive(true);
+}
+
+void PannelSetting::Play() {
+  if (obj_Home) obj_Home->SetActive(false);
+  Close();
+}
+
+void PannelSetting::RateUs() {
+  ShowNote(*this, "THANK YOU!",
+           "Enjoying Snake Belt?\nTell a friend about it:\nthat is the best rating of all.");
+}
+
+void PannelSetting::Policy() {
+  ShowNote(
+      *this, "PRIVACY",
+      "Your progress and settings stay\non this device, in settings.db.\nProgress events are written\nto "
+      "analytics.jsonl beside it.\nNothing is sent anywhere.");
+}
+
+void PannelSetting::Restore() {
+  ShowNote(*this, "RESTORE",
+           "Nothing to restore: Snake Belt\nsells nothing for money.\nYour coins and boosters\nare kept on "
+           "this device.");
+}
+
+void PannelSetting::InfoBack() {
+  if (obj_Info) obj_Info->SetActive(false);
+  if (obj_Main) obj_Main->SetActive(true);
+}
 
 }  // namespace game
