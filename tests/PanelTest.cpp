@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ShippedTuning.h"
 #include "app/Harness.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -244,6 +245,21 @@ TEST(PanelLose, DecliningLeavesOnlyTheLoseViewAndReplayRestartsTheLostLevel) {
   EXPECT_EQ(h.Ui()->pannelLose, lose->gameObject());
   EXPECT_TRUE(lose->objContinue_Unlock->ActiveSelf());
   EXPECT_FALSE(lose->objLose->ActiveSelf());
+}
+
+TEST(PanelLose, TheContinuePriceIsRedOnlyWhileTheCoinsFallShort) {
+  const int price = testrig::ShippedTuning().coinContinue;
+  for (int coins : {0, price - 1, price, price + 50}) {
+    SCOPED_TRACE(coins);
+    app::Harness h(Row({{KeySave::valueCoin, coins}}));
+    Lose(h);
+    game::PannelLose* lose = LosePanel(h);
+    ASSERT_NE(lose, nullptr);
+    for (eng::UiLabel* label : {lose->txtCoin_Unlock, lose->txtCoin_Sort}) {
+      EXPECT_EQ(label->text, game::GameManager::Convert_Coin(price));
+      EXPECT_EQ(label->color.g < 0.6f, coins < price) << "green channel " << label->color.g;
+    }
+  }
 }
 
 TEST(PanelLose, TheButtonsAreTappable) {

@@ -6,6 +6,7 @@
 #include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
+#include "game/ui/PannelBuyBooster.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -23,6 +24,9 @@ void PannelLose::Awake() {
 }
 
 void PannelLose::OnEnable() {
+  // The price reads red while the coins fall short, as on the buying panels.
+  ShowPrice(txtCoin_Unlock, TuningOf(GetEngine()).coinContinue);
+  ShowPrice(txtCoin_Sort, TuningOf(GetEngine()).coinContinue);
   if (objLose) objLose->SetActive(false);
   LevelManager* lm = LevelManager::instance;
   const bool slot = lm && lm->Get_IndexPark_Unlock() != -1;
