@@ -347,6 +347,7 @@ int main(int argc, char** argv) {
       std::vector<double> speeds;
       for (int r = 0; r < runs; ++r) speeds.push_back(BotRun(level));
       perLevel.push_back(Median(speeds));
+      std::fprintf(stderr, "  level %d: %.0fx\n", level, perLevel.back());
       if (level == busiest) busiestSpeed = perLevel.back();
     }
     AddRow("headless bot run, sim/wall, " + lv, busiestSpeed, 1000, "%.0fx", true);
