@@ -135,10 +135,10 @@ eng::GameObject* BuildExportPanel(eng::Engine& e) {
   Ink(e, card, "Hint", "Level number", 44, kTop, {0, 140}, {600, 60});
   tool->txtInput = Field(e, card, "TxtInput", "e.g. 12", {0, 210}, {560, 120});
   tool->txtInput->onSubmit = [tool](const std::string&) { tool->LoadLevel(); };
-  TextButton(e, card, "BtnLoad", "ui/button_green", "LOAD", 56, kBottom, {-170, -60}, {300, 140},
+  // One button: levels are written by the level tool, so the panel offers no save that could
+  // only do nothing.
+  TextButton(e, card, "BtnLoad", "ui/button_green", "LOAD", 56, kBottom, {0, -60}, {340, 140},
              [tool] { tool->LoadLevel(); });
-  TextButton(e, card, "BtnSave", "ui/button_grey", "SAVE", 56, kBottom, {170, -60}, {300, 140},
-             [tool] { tool->SaveLevel(); });
   Cross(e, card, [ref = eng::ObjectRef(root)] {
     if (eng::GameObject* r = ref.Get()) r->SetActive(false);
   });

@@ -328,7 +328,7 @@ TEST(CheatPanel, TheHudSwitchHidesFirstAndComesBackOnlyFromHidden) {
   EXPECT_EQ(hud->alpha, 0) << "a partial opacity hides first";
 }
 
-TEST(ExportPanel, OpensFromTheControlsJumpsIn1Point2SecondsAndSaveDoesNothing) {
+TEST(ExportPanel, OpensFromTheControlsJumpsIn1Point2SecondsAndOffersNoSaveButton) {
   app::Harness h(Level(3));
   ASSERT_TRUE(h.Ok()) << h.Error();
   ASSERT_TRUE(h.WaitUntilPlayable());
@@ -346,6 +346,7 @@ TEST(ExportPanel, OpensFromTheControlsJumpsIn1Point2SecondsAndSaveDoesNothing) {
   EXPECT_FALSE(h.Game().LoadingLevel());
   tool->SaveLevel();
   EXPECT_EQ(h.Game().levelNow, 3);
+  EXPECT_EQ(ui->pannelExportLevel->Find("BtnSave"), nullptr) << "no button that can only do nothing";
 
   tool->txtInput->text.clear();
   Tap(h, tool->txtInput->gameObject());

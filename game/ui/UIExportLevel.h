@@ -1,5 +1,5 @@
 // The makers' level export tool panel: jumps to a typed level number behind a 1.2 s transition.
-// Its save action is kept as a stub (levels are written by the level tool, not by the game).
+// Its save action is kept as a stub with no button (levels are written by the level tool).
 #pragma once
 
 #include "engine/core/Component.h"
