@@ -383,8 +383,8 @@ eng::GameObject* BuildSettingPanel(eng::Engine& e) {
   eng::GameObject* title = Node(e, root, "Home", kStretch, {}, {});
   Image(e, title, "Background", "ui/loading_bg", kStretch, {}, {});
   Image(e, title, "Logo", "ui/logo", kCenter, {0, -300}, {800, 300})->raycastTarget = false;
-  panel->txtHomeLevel = Label(e, title, "Level", "LEVEL 1", 72, kCenter, {0, 380}, {560, 110}, kWhite);
-  TextButton(e, title, "BtnPlay", "ui/button_green", "PLAY", 84, kCenter, {0, 600}, {460, 180},
+  panel->txtHomeLevel = Label(e, title, "Level", "LEVEL 1", 72, kCenter, {0, 500}, {560, 110}, kWhite);
+  TextButton(e, title, "BtnPlay", "ui/button_green", "PLAY", 80, kCenter, {0, 650}, {400, 150},
              [panel] { panel->Play(); });
   panel->obj_Home = title;
   title->SetActive(false);
