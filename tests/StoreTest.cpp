@@ -319,6 +319,15 @@ TEST(StoreSqlite, HandEditedValuesAreReadSafely) {
   EXPECT_EQ(store->GetInt("neg", 0), INT_MIN);
   EXPECT_EQ(store->GetInt("text", 11), 11);
   EXPECT_EQ(CountLinesContaining(log, "'text'"), 1) << Describe(log);
+
+  // The game's store reads the file once, up front, with the same care.
+  eng::Log writerLog;
+  writerLog.SetEcho(false);
+  eng::StoreWriter writer(file, writerLog);
+  EXPECT_EQ(writer.GetInt("valueCoin", 0), INT_MAX);
+  EXPECT_EQ(writer.GetInt("neg", 0), INT_MIN);
+  EXPECT_EQ(writer.GetInt("text", 11), 11);
+  EXPECT_EQ(CountLinesContaining(writerLog, "'text'"), 1) << Describe(writerLog);
 }
 
 // ---------------------------------------------------------------------------------------------------------

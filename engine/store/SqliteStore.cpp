@@ -481,9 +481,15 @@ SqliteStore::ValueMap SqliteStore::ReadAll() {
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
       rc = sqlite3_step(stmt);
       int value = 0;
-      if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_TEXT && DecodeValue(stmt, 1, &value)) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        all[std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)))] = value;
+      if (rc != SQLITE_ROW || sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+      std::string name(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+      if (DecodeValue(stmt, 1, &value)) {
+        all[name] = value;
+      } else if (!badValueLogged_) {
+        badValueLogged_ = true;
+        log_.Warn("Setting '" + name + "' in " + file_.string() +
+                  " is not a whole number; using the default");
       }
     }
     if (rc != SQLITE_DONE) ReportReadFailure("*", rc);
