@@ -229,11 +229,11 @@ eng::GameObject* ContinueOffer(eng::Engine& e, eng::GameObject* card, const std:
 void SwitchRow(eng::Engine& e, eng::GameObject* card, const std::string& name, const std::string& icon,
                const std::string& caption, float y, std::function<void()> onClick, eng::GameObject*& on,
                eng::GameObject*& off) {
-  eng::GameObject* row = Node(e, card, name, kTop, {0, y}, {700, 130});
+  eng::GameObject* row = Node(e, card, name, kTop, {0, y}, {780, 130});
   eng::UiImage* disc = Image(e, row, "IconBack", "ui/circle_button", kLeft, {0, 0}, {120, 120});
   disc->raycastTarget = false;
   Image(e, disc->gameObject(), "Icon", icon, kCenter, {0, -4}, {76, 76})->raycastTarget = false;
-  eng::UiLabel* l = InkLabel(e, row, "Name", caption, 56, kLeft, {150, 0}, {300, 100});
+  eng::UiLabel* l = InkLabel(e, row, "Name", caption, 56, kLeft, {146, 0}, {400, 100});
   l->align = eng::TextAlign::MiddleLeft;
   game::RippleButton* sw = Button(e, row, "Switch", "", kRight, {0, 0}, {220, 100}, std::move(onClick));
   on = Image(e, sw->gameObject(), "On", "ui/toggle_on", kStretch, {}, {})->gameObject();
