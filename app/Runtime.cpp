@@ -49,6 +49,8 @@ const char* OutcomeName(Outcome o) {
       return "won";
     case Outcome::Lost:
       return "lost";
+    case Outcome::Error:
+      return "error";
     case Outcome::Running:
       break;
   }
@@ -92,8 +94,13 @@ bool Runtime::Init(const Options& options, std::string* error,
   if (!std::filesystem::is_directory(dataDir))
     return fail("the data folder " + dataDir.string() + " does not exist (see --data-dir)");
   std::filesystem::path saveDir = options.saveDir.empty() ? eng::DefaultSaveDir() : options.saveDir;
-  if (!options.memoryStore) {
-    if (auto err = eng::EnsureDirectory(saveDir)) return fail(*err);
+  bool memoryStore = options.memoryStore;
+  if (!memoryStore) {
+    if (auto err = eng::EnsureDirectory(saveDir)) {
+      // The game can still be played; only keeping progress needs the folder.
+      log_.Warn(*err + "; playing from memory: progress will not be kept this time");
+      memoryStore = true;
+    }
   }
 
   // Boot values and scenes.
@@ -101,6 +108,24 @@ bool Runtime::Init(const Options& options, std::string* error,
   std::string why;
   auto config = content::LoadBootConfig(dataDir / "boot.json", levelFiles, &why);
   if (!config) return fail(why);
+  // Every shipped level is checked now, as boot.json is: a broken file stops the start with its
+  // name and fields, rather than a hang when the player reaches it.
+  {
+    const content::BoardArea board = content::BoardOf(*config);
+    std::string broken;
+    int bad = 0;
+    for (int i = 1; i <= levelFiles; ++i) {
+      std::string problem;
+      if (!content::LoadLevelFile(content::LevelPath(dataDir, i),
+                                  static_cast<int>(config->listAllColor.size()), &problem, &board)) {
+        ++bad;
+        broken += "\n" + problem;
+      }
+    }
+    if (bad)
+      return fail(std::to_string(bad) + (bad == 1 ? " level file is" : " level files are") +
+                  " broken:" + broken);
+  }
 
   // Sounds and pictures are made on helper threads while the settings, the window and the
   // renderer come up: pure computation and file reads that share nothing with the main thread.
@@ -111,7 +136,7 @@ bool Runtime::Init(const Options& options, std::string* error,
   std::vector<std::pair<eng::LogLevel, std::string>> artLines;  // the art cache's reports
   std::future<std::vector<content::SpriteArt>> artJob;
   if (wantPixels) {
-    std::filesystem::path cache = options.memoryStore ? std::filesystem::path() : saveDir / "cache";
+    std::filesystem::path cache = memoryStore ? std::filesystem::path() : saveDir / "cache";
     artJob = std::async(std::launch::async, [cache, &artLines] {
       eng::Log artLog;
       artLog.SetEcho(false);
@@ -122,12 +147,12 @@ bool Runtime::Init(const Options& options, std::string* error,
   }
 
   // Settings, analytics.
-  if (options.memoryStore)
+  if (memoryStore)
     store_ = std::make_unique<eng::MemoryStore>();
   else
     store_ = std::make_unique<eng::StoreWriter>(saveDir / game::kSettingsFileName, log_);
   for (const auto& [key, value] : stored) store_->SetInt(key, value);
-  if (!options.analytics || options.memoryStore)
+  if (!options.analytics || memoryStore)
     analytics_ = std::make_unique<eng::NullAnalyticsSink>();
   else
     analytics_ = std::make_unique<eng::JsonlAnalyticsSink>(saveDir, &log_);
@@ -276,6 +301,11 @@ int Runtime::Run() {
     Step();
   }
   int code = 0;
+  if (CurrentOutcome() == Outcome::Error) {
+    if (game::GameManager* gm = game::GameManager::instance)
+      std::fprintf(stderr, "snakebelt: %s\n", gm->LevelError().c_str());
+    code = 1;
+  }
   if (!options_.screenshot.empty() && options_.screenshot != "/dev/null") {
     std::string err;
     if (!Screenshot(options_.screenshot, &err)) {
@@ -298,8 +328,11 @@ int Runtime::Run() {
 Outcome Runtime::CurrentOutcome() const {
   game::GameManager* gm = game::GameManager::instance;
   game::LevelManager* lm = game::LevelManager::instance;
+  if (gm && !gm->LevelError().empty()) return Outcome::Error;
   if (!gm || !lm || !gm->dataLevel || !lm->onDone) return Outcome::Running;
-  return gm->levelNow > startLevel_ ? Outcome::Won : Outcome::Lost;
+  // The level on the board now: a win then a loss on the next level is a loss, and a win at the
+  // last level number (which saturates) is still a win.
+  return lm->levelWon ? Outcome::Won : Outcome::Lost;
 }
 
 std::string Runtime::ReportJson() const {
@@ -309,6 +342,7 @@ std::string Runtime::ReportJson() const {
   j["level"] = startLevel_;
   j["scene"] = gm ? gm->levelLoad : 0;
   j["outcome"] = OutcomeName(CurrentOutcome());
+  if (gm && !gm->LevelError().empty()) j["error"] = gm->LevelError();
   j["frames"] = frames_;
   j["simSeconds"] = engine_->Time();
   j["coins"] = gm ? gm->valueCoin : 0;

@@ -40,7 +40,7 @@ class Bot;
 class BoosterPresses;
 
 /// The outcome of the level being played.
-enum class Outcome { Running, Won, Lost };
+enum class Outcome { Running, Won, Lost, Error };
 const char* OutcomeName(Outcome o);
 
 class Runtime {
@@ -62,6 +62,7 @@ class Runtime {
   /// Steps until `done` holds or `maxFrames` pass; true when it held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames);
 
+  /// The outcome of the level being played now (Error: its file could not be loaded).
   Outcome CurrentOutcome() const;
   /// Writes the run report (the JSON object of --report).
   bool WriteReport(const std::filesystem::path& file, std::string* error) const;

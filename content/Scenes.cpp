@@ -2,6 +2,8 @@
 // screen) - level scene (level content, snakes).
 #include "content/Scenes.h"
 
+#include "content/MessagePanel.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -247,6 +249,7 @@ void GameScenes::RegisterTemplates(eng::Engine& engine) {
   });
   RegisterPanelTemplates(engine);
   RegisterMakerPanels(engine);
+  RegisterMessagePanel(engine);
 }
 
 // --- Boot scene ----------------------------------------------------------------------------------

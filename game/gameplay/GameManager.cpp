@@ -29,6 +29,7 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
 #include "game/planner/RefreshDataLoadlevel.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -125,6 +126,14 @@ eng::Sequence GameManager::Delay_LoadLevel(float timeLoading) {
   std::shared_ptr<eng::AsyncSceneLoad> load = GetEngine().LoadSceneAsync(levelLoad);
   load->allowSceneActivation = false;
   levelLoading_ = load;
+  levelError_.clear();
+  if (load->failed) {
+    // The level file went bad after the start-up check: say so and offer a way on, rather than
+    // leave the player on the loading screen or the last board.
+    levelError_ = load->error;
+    if (UIManager* ui = UIManager::instance) ui->ShowMessage(levelError_);
+    co_return;
+  }
   float time = 0;
   while (time < timeLoading) {
     time += GetEngine().DeltaTime();

@@ -112,6 +112,9 @@ class GameManager : public eng::Component {
   /// True from the moment a level load has asked for its scene until that scene has activated (or
   /// the load failed): the level on screen is being left, so its result panels must not open.
   bool LoadingLevel() const;
+  /// Why the latest level load failed (a level file gone bad while the game runs), empty when it
+  /// did not. The message panel shows it and offers the next level or a replay.
+  const std::string& LevelError() const { return levelError_; }
 
   eng::Sequence Delay_LoadLevel(float timeLoading);
   eng::Sequence Delay_Transition();
@@ -128,6 +131,7 @@ class GameManager : public eng::Component {
   void SpawnEffect(const std::string& name, eng::Vec3 position, float backAfter);
   /// The scene load of the latest level load (activation done or failed once isDone is set).
   std::shared_ptr<eng::AsyncSceneLoad> levelLoading_;
+  std::string levelError_;
 };
 
 }  // namespace game

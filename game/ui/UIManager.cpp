@@ -6,6 +6,8 @@
 #include <climits>
 
 #include "game/core/StoredValue.h"
+#include "game/ui/PannelMessage.h"
+#include "game/ui/PannelSetting.h"
 
 #include <algorithm>
 #include <charconv>
@@ -202,15 +204,28 @@ eng::GameObject* UIManager::OpenPanel(eng::GameObject*& field, const std::string
 }
 
 void UIManager::ShowWin() {
+  CloseSetting();  // a result panel never opens under the settings panel
   OpenPanel(pannelWin, KeySave::path_PannelWin, parentPannel);
   GameManager* gm = GameManager::instance;
   if (Tidewave_Api::Ins && gm) Tidewave_Api::Ins->LevelComplete(gm->levelNow - 1);
 }
 
 void UIManager::ShowLose() {
+  CloseSetting();
   OpenPanel(pannelLose, KeySave::path_PannelLose, parentPannel);
   GameManager* gm = GameManager::instance;
   if (Tidewave_Api::Ins && gm) Tidewave_Api::Ins->LevelFail(gm->levelNow);
+}
+
+void UIManager::ShowMessage(const std::string& message) {
+  CloseSetting();
+  if (eng::GameObject* panel = OpenPanel(pannelMessage, "UI/PannelMessage", parentPannel))
+    if (auto* m = panel->GetComponent<PannelMessage>()) m->Show(message);
+}
+
+void UIManager::CloseSetting() {
+  if (pannelSetting && pannelSetting->ActiveSelf())
+    if (auto* s = pannelSetting->GetComponent<PannelSetting>()) s->Close();
 }
 
 void UIManager::ShowSetting() {
@@ -360,7 +375,8 @@ std::vector<std::string> UIManager::ShownPanels() const {
                                                        {"unlockSlot", pannelUnlockSlot},
                                                        {"autoPlay", pannelAutoPlay},
                                                        {"cheat", pannelCheat},
-                                                       {"exportLevel", pannelExportLevel}};
+                                                       {"exportLevel", pannelExportLevel},
+                                                       {"message", pannelMessage}};
   for (auto& [name, obj] : panels)
     if (obj && obj->ActiveInHierarchy()) out.emplace_back(name);
   return out;

@@ -43,6 +43,7 @@ class UIManager : public eng::Component {
   eng::GameObject* pannelBuyBooster = nullptr;
   eng::GameObject* pannelUnlockSlot = nullptr;
   eng::GameObject* pannelAutoPlay = nullptr;
+  eng::GameObject* pannelMessage = nullptr;  // a level that cannot be played (made on first show)
   eng::GameObject* parentBooster = nullptr;
   eng::GameObject* titleAutoPlay = nullptr;
   std::vector<eng::GameObject*> btnBooster;           // 0 Sort, 1 Shuffle, 2 VIP slot; each has a UiImage
@@ -97,6 +98,8 @@ class UIManager : public eng::Component {
   void ShowUnlockSlot();
   void ShowBuyBooster(int index);
   void ShowSetting();
+  /// The message panel: `message` says why the level cannot be played; next level or replay.
+  void ShowMessage(const std::string& message);
   void ShowAutoPlay();
   void ShowCheat();
   /// One tap on the reveal element (the level label): the third and later taps open the panel.
@@ -143,6 +146,7 @@ class UIManager : public eng::Component {
 
  private:
   LevelManager* LM() const;
+  void CloseSetting();
   eng::GameObject* OpenPanel(eng::GameObject*& field, const std::string& path, eng::GameObject* parent);
   eng::Sequence Delay_Title(int index);
 };
