@@ -1,7 +1,11 @@
 #include "app/Bot.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/render/CameraComponent.h"
 #include "game/gameplay/DataLevel.h"
+#include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
@@ -16,6 +20,23 @@ game::SnakeManager* Bot::NextSnake() const {
   return nullptr;
 }
 
+game::SnakeManager* Bot::RandomFreeSnake(game::SnakeColor wanted) {
+  std::vector<game::SnakeManager*> free;
+  for (game::SnakeManager* s : engine_.FindAll<game::SnakeManager>()) {
+    if (s->goPark || s->onDone || !s->canClick || s->onMove) continue;
+    if (s->snakeType == game::SnakeType::Gara || s->snakeType == game::SnakeType::Question) continue;
+    if (!s->Check_Obstacle()) free.push_back(s);
+  }
+  // FindAll's order is the engine's; sort by id so a seed names one run.
+  std::sort(free.begin(), free.end(), [](auto* a, auto* b) { return a->id < b->id; });
+  std::vector<game::SnakeManager*> matching;
+  for (game::SnakeManager* s : free)
+    if (s->snakeColor == wanted) matching.push_back(s);
+  const std::vector<game::SnakeManager*>& from = matching.empty() ? free : matching;
+  if (from.empty()) return nullptr;
+  return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng_)];
+}
+
 void Bot::BeforeFrame() {
   game::GameManager* gm = game::GameManager::instance;
   game::LevelManager* lm = game::LevelManager::instance;
@@ -27,11 +48,22 @@ void Bot::BeforeFrame() {
   // A careful player lets a sliding snake clear the board before sending the next one.
   for (game::SnakeManager* other : engine_.All<game::SnakeManager>())
     if (other->onMove && !other->colWallMove) return;
-  game::SnakeManager* s = NextSnake();
-  if (!s || !s->canClick || s->onMove) return;
-  if (s->snakeType == game::SnakeType::Gara || s->snakeType == game::SnakeType::Question) return;
-  if (lm->Get_IndexPark_Use() == -1) return;
-  if (s->Check_Obstacle()) return;
+  game::SnakeManager* s = nullptr;
+  if (policy_ == Policy::RandomFree) {
+    if (lm->Get_IndexPark_Use() == -1 || lm->listFood.empty()) return;
+    // It waits while a snake in a slot can still take the front food, as anyone would.
+    const game::SnakeColor front = lm->listFood.front()->foodColor;
+    for (game::SnakeManager* held : lm->listSnake)
+      if (held && !held->onDone && !held->fullFood && held->snakeColor == front) return;
+    s = RandomFreeSnake(front);
+    if (!s) return;
+  } else {
+    s = NextSnake();
+    if (!s || !s->canClick || s->onMove) return;
+    if (s->snakeType == game::SnakeType::Gara || s->snakeType == game::SnakeType::Question) return;
+    if (lm->Get_IndexPark_Use() == -1) return;
+    if (s->Check_Obstacle()) return;
+  }
   eng::Vec2 px = cam->WorldToScreen(s->gameObject()->Position());
   engine_.Script().TapAt(px, engine_.Time());
   lastTap_ = engine_.Time();

@@ -25,7 +25,7 @@ Harness::Harness(HarnessOptions o) {
   opts.level = o.level;
   opts.levelFile = o.levelFile;
   opts.dataDir = o.dataDir;
-  if (o.bot) opts.bot = "solution";
+  if (o.bot) opts.bot = o.randomBot ? "random" : "solution";
   if (o.autoPlayBot) opts.bot = "autoplay";
   opts.boosters = o.boosters;
   if (o.pictures) opts.screenshot = "/dev/null";  // asks for pictures; nothing is written unless asked

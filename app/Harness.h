@@ -31,6 +31,7 @@ struct HarnessOptions {
   int level = 1;
   uint64_t seed = 1;
   bool bot = false;
+  bool randomBot = false;                 // with `bot`: the hasty bot (free snakes in random order)
   bool autoPlayBot = false;               // as --bot autoplay: buy Auto-play once playable and let it play
   std::vector<ScriptedBooster> boosters;  // as --booster NAME@SECONDS
   bool pictures = false;                  // draw the art (slower); needed for screenshots

@@ -47,9 +47,11 @@ Usage: snakebelt [options]
   --size WxH              window or screenshot size in pixels (default 540x960)
   --software-render       draw with SDL's software renderer
   --analytics on|off      write progress events to analytics.jsonl (default on)
-  --bot solution|autoplay solution: a careful player bot taps the snakes in the solution order;
+  --bot solution|autoplay|random
+                          solution: a careful player bot taps the snakes in the solution order;
                           autoplay: buy Auto-play as soon as the level takes taps and let it play
-                          (level 1 has no Auto-play: the solution bot plays it)
+                          (level 1 has no Auto-play: the solution bot plays it);
+                          random: a hasty player bot taps free snakes in random order (--seed)
   --report FILE           write a JSON report of the run when it ends
   --until-outcome         end the run as soon as the level is won or lost
   --tap X,Y@SECONDS       tap the window point (X, Y) at that game time (repeatable)
@@ -135,8 +137,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       if (!value(v) || (v != "on" && v != "off")) return fail("--analytics needs on or off");
       o.analytics = v == "on";
     } else if (a == "--bot") {
-      if (!value(v) || (v != "solution" && v != "autoplay"))
-        return fail("--bot needs a kind of bot: solution or autoplay");
+      if (!value(v) || (v != "solution" && v != "autoplay" && v != "random"))
+        return fail("--bot needs a kind of bot: solution, autoplay or random");
       o.bot = v;
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return fail("--report needs a file name");

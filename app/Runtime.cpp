@@ -245,6 +245,8 @@ bool Runtime::Init(const Options& options, std::string* error,
     for (const ScriptedBooster& b : options.boosters) presses_->Add({b.booster, b.seconds});
     if (options.bot == "autoplay") presses_->AutoPlayWhenPlayable();
   }
+  if (options.bot == "random")
+    bot_ = std::make_unique<Bot>(*engine_, Bot::Policy::RandomFree, options.seed.value_or(1));
   for (const ScriptedTap& t : options.taps) engine_->Script().TapAt(t.position, t.seconds);
   for (const ScriptedKey& k : options.keys) engine_->Script().KeyAt(k.key, k.seconds);
   for (const ScriptedText& t : options.texts) engine_->Script().TextAt(t.text, t.seconds);

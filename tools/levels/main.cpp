@@ -1,7 +1,8 @@
 // snakebelt-levels: the makers' level tool. `validate` checks level files the way the game loads
 // and plays them, `solve` finds (and writes) a solution order from the geometry, `generate` lays
-// out a new solvable level. Exit status 0 only when everything asked about is sound; 2 for a bad
-// command line.
+// out a new level and proves it, `stats` measures difficulty (and checks the curve), `sheet` draws
+// the start of every level on one page. Exit status 0 only when everything asked about is sound;
+// 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,9 @@
 
 #include "tools/levels/Generate.h"
 #include "tools/levels/LevelCheck.h"
+#include "tools/levels/LevelStats.h"
+#include "tools/levels/Parallel.h"
+#include "tools/levels/Pictures.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ Usage:
         --no-play        skip the bot runs
         --seeds LIST     bot runs at these seeds, e.g. 1,2,3 (default 1,2)
         --frames N       frame bound of each bot run (default: 60 s + 10 s per snake)
+        --jobs N         check N files at once (default: one per processor)
 
   snakebelt-levels solve [options] FILE...
       Finds an order from the geometry: again and again the first remaining snake, in file order,
@@ -52,7 +57,30 @@ Usage:
         --name NAME           the level's name
         --garage K            a garage of K snakes at the bottom, its door facing up the board
         --conveyor K          a conveyor along the bottom carrying a ring of K snakes
-        --out FILE            write the level there and validate it
+        --out FILE            write the level there
+      The level's solution order is written with it. Before it is given out, the level passes
+      every check of validate (the game's obstacle test along the order, and the solution bot
+      winning it at two seeds); a layout that fails is dropped and the next one tried, so the
+      same seed and settings always give the same level.
+
+  snakebelt-levels stats [options] FILE...
+      Measures each level: snakes, colour groups, sizes, special snakes; the longest blocking
+      chain and the snakes free at the start (the game's obstacle test); the fewest slots a
+      player keeping to the solution order needs; how often a hasty player who taps free snakes
+      in random order loses (seeded runs of the real game); the solution bot's play time.
+        --runs N         random-order runs per level (default 16)
+        --jobs N         measure N files at once (default: one per processor)
+        --png FILE       plot the curve over the files, in the order given
+        --bounds FILE    check the sequence against the curve bounds in FILE (JSON: "step",
+                         "window", "maxLossRate"); exit 1 when it breaks one
+        --from FILE      read the figures from an earlier --json output instead of measuring
+
+  snakebelt-levels sheet --png FILE [options] FILE...
+      Draws the start of every level through the game's renderer, as thumbnails with their
+      level numbers on one picture.
+        --columns N      thumbnails per row (default 20)
+        --thumb W        thumbnail width in pixels (default 135)
+        --jobs N         draw N levels at once (default: one per processor)
 
 Common options:
   --json             machine-readable output on stdout
@@ -82,7 +110,8 @@ struct Args {
 };
 
 bool IsFlag(const std::string& name) {
-  return name == "--json" || name == "--no-play" || name == "--write" || name == "--help";
+  return name == "--json" || name == "--no-play" || name == "--write" || name == "--help" ||
+         name == "--quiet";
 }
 
 std::optional<Args> Parse(int argc, char** argv, int from, std::string* error) {
@@ -177,9 +206,27 @@ std::string Count(int n, const std::string& what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-void PrintProblem(const std::string& file, const tools::Problem& p, const char* kind = "") {
+std::string ProblemLine(const std::string& file, const tools::Problem& p, const char* kind = "") {
   std::string who = p.snake ? "snake " + std::to_string(p.snake) + ": " : "";
-  std::printf("%s: %s%s%s\n", file.c_str(), kind, who.c_str(), p.message.c_str());
+  return file + ": " + kind + who + p.message + "\n";
+}
+
+void PrintProblem(const std::string& file, const tools::Problem& p, const char* kind = "") {
+  std::fputs(ProblemLine(file, p, kind).c_str(), stdout);
+}
+
+// --jobs N (default: one per processor this process may use).
+bool Jobs(const Args& a, int* jobs, std::string* error) {
+  *jobs = tools::AvailableCores();
+  auto v = a.Get("--jobs");
+  if (!v) return true;
+  auto n = ToInt(*v);
+  if (!n || *n < 1) {
+    *error = "--jobs wants a whole number from 1, not \"" + *v + "\"";
+    return false;
+  }
+  *jobs = *n;
+  return true;
 }
 
 int Validate(const Args& a) {
@@ -201,29 +248,54 @@ int Validate(const Args& a) {
     }
     return 1;
   }
+  int jobs = 0;
+  if (!Jobs(a, &jobs, &error)) return Usage(error);
+  // Each file in a process of its own; the answer is its JSON record and its lines of text.
+  auto answers = tools::ParallelMap(
+      a.files.size(), jobs,
+      [&](size_t i) {
+        const std::string& file = a.files[i];
+        tools::LevelCheck c = tools::ValidateLevel(file, *env, *settings);
+        std::string text;
+        for (const auto& p : c.problems) text += ProblemLine(file, p);
+        for (const auto& w : c.warnings) text += ProblemLine(file, w, "note: ");
+        char line[512];
+        if (c.Ok()) {
+          std::string runs;
+          for (const auto& r : c.runs)
+            runs += (runs.empty() ? "" : ", ") + std::to_string(r.frames) + " frames at seed " +
+                    std::to_string(r.seed);
+          std::snprintf(line, sizeof line, "%s: ok (level %d: %s, %s, %s, chains %d deep%s%s)\n",
+                        file.c_str(), c.level, Count(c.snakes, "snake").c_str(),
+                        Count(c.foods, "food").c_str(), Count(c.colourGroups, "colour group").c_str(),
+                        c.depth, runs.empty() ? "" : "; won in ", runs.c_str());
+        } else {
+          std::snprintf(line, sizeof line, "%s: NOT SOUND (%zu problem%s)\n", file.c_str(), c.problems.size(),
+                        c.problems.size() == 1 ? "" : "s");
+        }
+        text += line;
+        nlohmann::ordered_json j;
+        j["check"] = tools::ToJson(c);
+        j["text"] = text;
+        return j.dump();
+      },
+      [&](size_t i) {
+        nlohmann::ordered_json j;
+        j["check"] = {{"file", a.files[i]},
+                      {"ok", false},
+                      {"problems", {{{"check", "game"}, {"message", "the check crashed"}}}}};
+        j["text"] = a.files[i] + ": NOT SOUND (the check crashed)\n";
+        return j.dump();
+      });
   bool allOk = true;
-  for (const std::string& file : a.files) {
-    tools::LevelCheck c = tools::ValidateLevel(file, *env, *settings);
-    allOk = allOk && c.Ok();
-    if (json) {
-      out["files"].push_back(tools::ToJson(c));
-      continue;
-    }
-    for (const auto& p : c.problems) PrintProblem(file, p);
-    for (const auto& w : c.warnings) PrintProblem(file, w, "note: ");
-    if (c.Ok()) {
-      std::string runs;
-      for (const auto& r : c.runs)
-        runs += (runs.empty() ? "" : ", ") + std::to_string(r.frames) + " frames at seed " +
-                std::to_string(r.seed);
-      std::printf("%s: ok (level %d: %s, %s, %s, chains %d deep%s%s)\n", file.c_str(), c.level,
-                  Count(c.snakes, "snake").c_str(), Count(c.foods, "food").c_str(),
-                  Count(c.colourGroups, "colour group").c_str(), c.depth, runs.empty() ? "" : "; won in ",
-                  runs.c_str());
-    } else {
-      std::printf("%s: NOT SOUND (%zu problem%s)\n", file.c_str(), c.problems.size(),
-                  c.problems.size() == 1 ? "" : "s");
-    }
+  for (const std::string& answer : answers) {
+    auto j = nlohmann::ordered_json::parse(answer, nullptr, false);
+    bool ok = j.is_object() && j["check"].value("ok", false);
+    allOk = allOk && ok;
+    if (json)
+      out["files"].push_back(j["check"]);
+    else
+      std::fputs(j.is_object() ? j.value("text", "").c_str() : "a check gave no answer\n", stdout);
   }
   if (json) {
     out["ok"] = allOk;
@@ -400,6 +472,211 @@ int GenerateCommand(const Args& a) {
   return c.Ok() ? 0 : 1;
 }
 
+// Reads the curve bounds of --bounds (nullopt with a message on a bad file; defaults without it).
+std::optional<tools::CurveBounds> BoundsOf(const Args& a, std::string* error) {
+  auto file = a.Get("--bounds");
+  if (!file) return tools::CurveBounds{};
+  auto j = content::ParseJsonFile(*file, error);
+  if (!j) return std::nullopt;
+  auto b = tools::ParseCurveBounds(*j, error);
+  if (!b && error) *error = *file + ": " + *error;
+  return b;
+}
+
+int Stats(const Args& a) {
+  std::string error;
+  auto settings = Common(a, &error);
+  if (!settings) return Usage(error);
+  tools::StatsSettings st;
+  st.tool = *settings;
+  if (auto v = a.Get("--runs")) {
+    auto n = ToInt(*v);
+    if (!n || *n < 0) return Usage("--runs wants a whole number from 0, not \"" + *v + "\"");
+    st.randomRuns = *n;
+  }
+  int jobs = 0;
+  if (!Jobs(a, &jobs, &error)) return Usage(error);
+  auto bounds = BoundsOf(a, &error);
+  if (!bounds) return Usage(error);
+
+  std::vector<tools::LevelStats> seq;
+  if (auto from = a.Get("--from")) {
+    auto j = content::ParseJsonFile(*from, &error);
+    if (!j) return Usage(error);
+    const nlohmann::json& list = j->is_object() && j->contains("levels") ? (*j)["levels"] : *j;
+    if (!list.is_array()) return Usage(*from + ": wants the output of stats --json");
+    for (const auto& e : list) {
+      auto s = tools::StatsFromJson(e);
+      if (!s) return Usage(*from + ": an entry is not a level's figures");
+      seq.push_back(*s);
+    }
+  } else {
+    if (a.files.empty()) return Usage("stats needs at least one level file");
+    auto env = tools::LoadEnvironment(*settings, &error);
+    if (!env) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    size_t finished = 0;
+    const bool progress = !a.Has("--quiet") && a.files.size() > 1;
+    auto answers = tools::ParallelMap(
+        a.files.size(), jobs,
+        [&](size_t i) { return tools::ToJson(tools::MeasureLevel(a.files[i], *env, st)).dump(); },
+        [&](size_t i) {
+          tools::LevelStats bad;
+          bad.file = a.files[i];
+          bad.level = tools::LevelNumberOf(a.files[i], *settings);
+          bad.error = "the measurement crashed";
+          return tools::ToJson(bad).dump();
+        },
+        [&](size_t) {
+          if (progress) std::fprintf(stderr, "\rmeasured %zu of %zu", ++finished, a.files.size());
+        });
+    if (progress) std::fprintf(stderr, "\n");
+    for (const auto& answer : answers) {
+      auto s = tools::StatsFromJson(nlohmann::json::parse(answer, nullptr, false));
+      seq.push_back(s ? *s : tools::LevelStats{});
+    }
+  }
+
+  std::vector<tools::CurveProblem> broken;
+  if (a.Has("--bounds")) broken = tools::CheckCurve(seq, *bounds);
+  if (auto png = a.Get("--png")) {
+    if (!tools::PlotCurve(seq, *bounds, *png, &error)) {
+      std::fprintf(stderr, "snakebelt-levels: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  bool allOk = broken.empty();
+  for (const auto& s : seq) allOk = allOk && s.ok;
+  if (a.Has("--json")) {
+    nlohmann::ordered_json out;
+    out["ok"] = allOk;
+    out["levels"] = nlohmann::ordered_json::array();
+    for (const auto& s : seq) out["levels"].push_back(tools::ToJson(s));
+    out["curveProblems"] = nlohmann::ordered_json::array();
+    for (const auto& p : broken) out["curveProblems"].push_back({{"level", p.level}, {"message", p.message}});
+    std::cout << out.dump(2) << "\n";
+    return allOk ? 0 : 1;
+  }
+  std::printf("%-5s %-16s %6s %7s %9s %5s %4s %5s %5s %9s %8s %s\n", "level", "name", "snakes", "colours",
+              "4/6/10", "depth", "free", "slots", "foods", "lossRate", "botTime", "specials");
+  for (const auto& s : seq) {
+    if (!s.ok) {
+      std::printf("%-5d %s: %s\n", s.level, s.file.c_str(), s.error.c_str());
+      continue;
+    }
+    std::string sizes =
+        std::to_string(s.size4) + "/" + std::to_string(s.size6) + "/" + std::to_string(s.size10);
+    std::string specials;
+    if (s.questions) specials += std::to_string(s.questions) + " question ";
+    if (s.garages) specials += std::to_string(s.garages) + " garage ";
+    if (s.conveyors) specials += std::to_string(s.conveyors) + " conveyor ";
+    std::printf("%-5d %-16.16s %6d %7d %9s %5d %4d %5d %5d %4d/%-4d %7.1fs %s%s\n", s.level, s.name.c_str(),
+                s.snakes, s.colours, sizes.c_str(), s.depth, s.freeAtStart, s.fewestSlots, s.foods,
+                s.randomLosses, s.randomRuns, s.botSeconds, specials.c_str(),
+                s.botOutcome == "won" ? "" : ("bot " + s.botOutcome).c_str());
+  }
+  for (const auto& p : broken) std::printf("level %d: %s\n", p.level, p.message.c_str());
+  if (a.Has("--bounds"))
+    std::printf("%s\n", broken.empty() ? "the curve keeps its bounds" : "the curve breaks its bounds");
+  return allOk ? 0 : 1;
+}
+
+int Sheet(const Args& a) {
+  std::string error;
+  auto settings = Common(a, &error);
+  if (!settings) return Usage(error);
+  auto png = a.Get("--png");
+  if (!png) return Usage("sheet needs --png FILE");
+  if (a.files.empty()) return Usage("sheet needs at least one level file");
+  int columns = 20, thumb = 135, jobs = 0;
+  if (auto v = a.Get("--columns")) {
+    auto n = ToInt(*v);
+    if (!n || *n < 1) return Usage("--columns wants a whole number from 1");
+    columns = *n;
+  }
+  if (auto v = a.Get("--thumb")) {
+    auto n = ToInt(*v);
+    if (!n || *n < 32 || *n > 1080) return Usage("--thumb wants a width from 32 to 1080 pixels");
+    thumb = *n;
+  }
+  if (!Jobs(a, &jobs, &error)) return Usage(error);
+  auto env = tools::LoadEnvironment(*settings, &error);
+  if (!env) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("snakebelt-sheet-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  size_t finished = 0;
+  auto answers = tools::ParallelMap(
+      a.files.size(), jobs,
+      [&](size_t i) {
+        const std::string& file = a.files[i];
+        nlohmann::ordered_json j;
+        j["level"] = tools::LevelNumberOf(file, *settings);
+        std::string why;
+        auto level = tools::LoadLenient(file, env->ColourPool(), &why);
+        j["name"] = level ? level->name : "";
+        app::HarnessOptions o;
+        o.levelFile = file;
+        o.level = j["level"].get<int>();
+        o.dataDir = settings->dataDir;
+        o.pictures = true;
+        o.stored = {{game::KeySave::done_Tut, 1}};
+        app::Harness h(o);
+        if (!h.Ok() || !h.WaitUntilPlayable(1200)) {
+          j["error"] = h.Ok() ? "the level did not become playable" : h.Error();
+          return j.dump();
+        }
+        h.Engine().GetLog().SetEcho(false);
+        h.Step(30);  // every body laid out, the belt at rest
+        const std::filesystem::path shot = dir / ("level_" + std::to_string(i) + ".png");
+        if (!h.Run().Screenshot(shot, &why)) {
+          j["error"] = why;
+          return j.dump();
+        }
+        j["shot"] = shot.string();
+        return j.dump();
+      },
+      [&](size_t i) {
+        return nlohmann::ordered_json{{"level", tools::LevelNumberOf(a.files[i], *settings)},
+                                      {"error", "crashed"}}
+            .dump();
+      },
+      [&](size_t) {
+        if (a.files.size() > 1) std::fprintf(stderr, "\rdrew %zu of %zu", ++finished, a.files.size());
+      });
+  if (a.files.size() > 1) std::fprintf(stderr, "\n");
+  std::vector<tools::SheetEntry> entries;
+  bool allOk = true;
+  for (size_t i = 0; i < answers.size(); ++i) {
+    auto j = nlohmann::json::parse(answers[i], nullptr, false);
+    tools::SheetEntry e;
+    if (j.is_object()) {
+      e.level = j.value("level", 0);
+      e.name = j.value("name", "");
+      e.shot = j.value("shot", "");
+      if (j.contains("error")) {
+        allOk = false;
+        std::fprintf(stderr, "%s: %s\n", a.files[i].c_str(), j.value("error", "").c_str());
+      }
+    }
+    entries.push_back(e);
+  }
+  bool drawn = tools::DrawSheet(entries, columns, thumb, *png, &error);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  if (!drawn) {
+    std::fprintf(stderr, "snakebelt-levels: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s: %zu levels\n", png->c_str(), entries.size());
+  return allOk ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -417,5 +694,7 @@ int main(int argc, char** argv) {
   if (command == "validate") return Validate(*args);
   if (command == "solve") return Solve(*args);
   if (command == "generate") return GenerateCommand(*args);
-  return Usage("unknown command \"" + command + "\" (validate, solve or generate)");
+  if (command == "stats") return Stats(*args);
+  if (command == "sheet") return Sheet(*args);
+  return Usage("unknown command \"" + command + "\" (validate, solve, generate, stats or sheet)");
 }
