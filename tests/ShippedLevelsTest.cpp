@@ -1,8 +1,12 @@
-// Every shipped level: it loads, passes the level tool's checks (board, overlaps, a geometrically
-// sound solution order), and the solution bot wins it as a player would play it. Also the boot
-// scene's level count, and the tutorial level's shape (the hand walks its snakes in file order).
+// Shipped levels: every one loads; a sample (the teaching levels, every 25th, the last) passes
+// the level tool's checks (board, overlaps, a geometrically sound solution order) and is won by
+// the solution bot as a player would play it, here under the sanitizers. Every level is proven
+// at release speed by scripts/prove-levels in CI. Also the boot scene's level count, and the
+// tutorial level's shape (the hand walks its snakes in file order).
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +33,7 @@ const tools::Environment& Env() {
 
 TEST(ShippedLevels, BootCountsEveryLevelFileAndLoopsPastTheFirstOnes) {
   const int files = content::CountLevelFiles(kDataDir);
-  ASSERT_GE(files, 12);
+  ASSERT_GE(files, 200);
   EXPECT_EQ(Env().config.sumLevel, files);
   EXPECT_GT(Env().config.levelStartLoop, 1) << "the loop should not replay the tutorial";
   EXPECT_LE(Env().config.levelStartLoop, files);
@@ -88,7 +92,27 @@ std::string LevelName(const ::testing::TestParamInfo<int>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, ShippedLevel, ::testing::Range(1, content::CountLevelFiles(kDataDir) + 1),
-                         LevelName);
+TEST(ShippedLevels, EveryLevelFileLoads) {
+  const int files = content::CountLevelFiles(kDataDir);
+  for (int n = 1; n <= files; ++n) {
+    std::string error;
+    EXPECT_TRUE(content::LoadLevelFile(content::LevelPath(kDataDir, n), Env().ColourPool(), &error)) << error;
+  }
+}
+
+// The teaching levels (1 to 3 and the first appearances around 10, 20 and 35), every 25th, the last.
+std::vector<int> Sample() {
+  const int files = content::CountLevelFiles(kDataDir);
+  std::vector<int> out;
+  for (int n : {1, 2, 3, 10, 20, 21, 35, 36})
+    if (n <= files) out.push_back(n);
+  for (int n = 25; n < files; n += 25) out.push_back(n);
+  if (files > 3) out.push_back(files);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, ShippedLevel, ::testing::ValuesIn(Sample()), LevelName);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tools/levels/LevelStats.h"
 #include "tools/levels/Parallel.h"
 #include "tools/levels/Pictures.h"
+#include "tools/levels/Specials.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ Usage:
         --seeds LIST     bot runs at these seeds, e.g. 1,2,3 (default 1,2)
         --frames N       frame bound of each bot run (default: 60 s + 10 s per snake)
         --jobs N         check N files at once (default: one per processor)
+        --quiet          print only the problems and a count of sound files
 
   snakebelt-levels solve [options] FILE...
       Finds an order from the geometry: again and again the first remaining snake, in file order,
@@ -54,6 +56,8 @@ Usage:
         --area L,R,B,T        where snakes may lie (default the whole board)
         --candidates K        placements weighed per snake (default 16)
         --tries T             layouts tried before giving up (default 300)
+        --questions Q         make Q snakes question snakes (drawn among those blocked at the
+                              start, later ones in the solution first)
         --name NAME           the level's name
         --garage K            a garage of K snakes at the bottom, its door facing up the board
         --conveyor K          a conveyor along the bottom carrying a ring of K snakes
@@ -288,15 +292,19 @@ int Validate(const Args& a) {
         return j.dump();
       });
   bool allOk = true;
+  int sound = 0;
+  const bool quietOk = a.Has("--quiet");
   for (const std::string& answer : answers) {
     auto j = nlohmann::ordered_json::parse(answer, nullptr, false);
     bool ok = j.is_object() && j["check"].value("ok", false);
     allOk = allOk && ok;
+    sound += ok;
     if (json)
       out["files"].push_back(j["check"]);
-    else
+    else if (!ok || !quietOk)
       std::fputs(j.is_object() ? j.value("text", "").c_str() : "a check gave no answer\n", stdout);
   }
+  if (!json && quietOk) std::printf("%d of %zu level files sound\n", sound, a.files.size());
   if (json) {
     out["ok"] = allOk;
     std::cout << out.dump(2) << "\n";
@@ -401,8 +409,9 @@ int GenerateCommand(const Args& a) {
     into = *n;
     return true;
   };
-  int seed = 1;
+  int seed = 1, questions = 0;
   if (!a.Has("--snakes")) return Usage("generate needs --snakes N");
+  if (!intOpt("--questions", questions, 0)) return Usage(error);
   if (!intOpt("--snakes", g.snakes, 1) || !intOpt("--seed", seed, 0) ||
       !intOpt("--directions", g.directions, 4) || !intOpt("--depth", g.minDepth, 0) ||
       !intOpt("--max-depth", g.maxDepth, 0) || !intOpt("--colours", g.colours, 1) ||
@@ -449,13 +458,41 @@ int GenerateCommand(const Args& a) {
     if (!s.Solved()) return std::nullopt;
     return s.order;
   };
-  auto made = tools::Generate(g, env->config, solve, &error);
+  // Proof: every check of validate, the bot at two seeds included. A layout that fails is
+  // dropped for the next layout seed, so the same seed and settings still give one level.
+  tools::ToolSettings proof = quiet;
+  proof.seeds = {1, 2};
+  std::optional<tools::Generated> made;
+  std::string refused;
+  const uint64_t firstSeed = g.seed;
+  for (int k = 0; k < 8 && !made; ++k) {
+    g.seed = firstSeed + static_cast<uint64_t>(k) * 1000003ull;
+    auto candidate = tools::Generate(g, env->config, solve, &error);
+    if (!candidate) break;
+    if (!tools::AddQuestionSnakes(candidate->level, questions, g.seed, quiet.level, quiet, &refused)) {
+      std::fprintf(stderr, "layout %d refused: %s\n", k + 1, refused.c_str());
+      continue;
+    }
+    tools::ScratchLevel scratch(candidate->level);
+    tools::LevelCheck c = tools::ValidateLevel(scratch.Path(), *env, proof);
+    if (c.Ok()) {
+      made = std::move(candidate);
+      break;
+    }
+    refused = c.problems.empty() ? "not sound" : c.problems.front().message;
+    std::fprintf(stderr, "layout %d refused: %s\n", k + 1, refused.c_str());
+  }
   if (!made) {
-    std::fprintf(stderr, "snakebelt-levels: %s\n", error.c_str());
+    std::fprintf(
+        stderr, "snakebelt-levels: %s\n",
+        refused.empty() ? error.c_str() : ("no layout passed the checks; the last: " + refused).c_str());
     return 1;
   }
-  std::fprintf(stderr, "generated %d snakes, chains %d deep, after %d layout%s\n", g.snakes, made->depth,
-               made->attempts, made->attempts == 1 ? "" : "s");
+  std::fprintf(stderr,
+               "generated %d snakes, chains %d deep, after %d layout%s; solution %s; won by the bot at seeds "
+               "1 and 2\n",
+               g.snakes, made->depth, made->attempts, made->attempts == 1 ? "" : "s",
+               tools::detail::IdList(made->level.solution).c_str());
   auto out = a.Get("--out");
   if (!out) {
     std::cout << tools::FormatLevel(made->level);
@@ -465,11 +502,8 @@ int GenerateCommand(const Args& a) {
     std::fprintf(stderr, "snakebelt-levels: %s\n", error.c_str());
     return 1;
   }
-  tools::LevelCheck c = tools::ValidateLevel(*out, *env, quiet);
-  for (const auto& p : c.problems) PrintProblem(*out, p);
-  std::printf("%s: %s (%d snakes, %d foods, chains %d deep)\n", out->c_str(), c.Ok() ? "ok" : "NOT SOUND",
-              c.snakes, c.foods, c.depth);
-  return c.Ok() ? 0 : 1;
+  std::printf("%s: ok (%zu snakes, chains %d deep)\n", out->c_str(), made->level.snakes.size(), made->depth);
+  return 0;
 }
 
 // Reads the curve bounds of --bounds (nullopt with a message on a bad file; defaults without it).
@@ -627,11 +661,11 @@ int Sheet(const Args& a) {
         o.pictures = true;
         o.stored = {{game::KeySave::done_Tut, 1}};
         app::Harness h(o);
+        if (h.Ok()) h.Engine().GetLog().SetEcho(false);
         if (!h.Ok() || !h.WaitUntilPlayable(1200)) {
           j["error"] = h.Ok() ? "the level did not become playable" : h.Error();
           return j.dump();
         }
-        h.Engine().GetLog().SetEcho(false);
         h.Step(30);  // every body laid out, the belt at rest
         const std::filesystem::path shot = dir / ("level_" + std::to_string(i) + ".png");
         if (!h.Run().Screenshot(shot, &why)) {
