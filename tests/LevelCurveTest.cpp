@@ -211,8 +211,8 @@ TEST(CurveBounds, ARiseInStepsPassesAndAJumpOrALostLevelIsRejected) {
 }
 
 TEST(CurveBounds, TheCommandLineChecksStoredFiguresAgainstABoundsFile) {
-  auto write = [](const fs::path& p, const nlohmann::json& j) { std::ofstream(p) << j.dump(); };
-  nlohmann::json levels = nlohmann::json::array();
+  auto write = [](const fs::path& p, const nlohmann::ordered_json& j) { std::ofstream(p) << j.dump(); };
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
   for (auto s : Sequence({0, 0.1, 0.1, 0.7})) levels.push_back(tools::ToJson(s));
   fs::path figures = Scratch("figures.json"), bounds = Scratch("bounds.json"),
            bad = Scratch("badbounds.json");

@@ -1,6 +1,7 @@
 #include "tools/levels/Pictures.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +128,9 @@ class Panel {
 
 }  // namespace
 
-bool PlotCurve(const std::vector<LevelStats>& seq, const CurveBounds& bounds,
+namespace {
+
+bool DrawCurve(const std::vector<LevelStats>& seq, const CurveBounds& bounds,
                const std::filesystem::path& png, std::string* error) {
   const int width = 1800, height = 1300;
   Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
@@ -178,7 +181,7 @@ bool PlotCurve(const std::vector<LevelStats>& seq, const CurveBounds& bounds,
     std::vector<double> colours = series([](const LevelStats& s) { return s.colours; });
     double top = std::ceil(most(snakes, 10) / 10) * 10;
     Panel p(cr, left, y, w, h, seq.size(), top);
-    p.Frame("Snakes and colour groups", 4, 0);
+    p.Frame("Snakes and colour groups", static_cast<int>(top / 10), 0);
     p.Bars(snakes, kSnakes, 0.6);
     p.Line(colours, kColours, 2);
     p.Legend(260, "snakes", kSnakes);
@@ -234,8 +237,8 @@ bool PlotCurve(const std::vector<LevelStats>& seq, const CurveBounds& bounds,
   return Save(surface.get(), png, error);
 }
 
-bool DrawSheet(const std::vector<SheetEntry>& entries, int columns, int thumbWidth,
-               const std::filesystem::path& png, std::string* error) {
+bool DrawThumbnails(const std::vector<SheetEntry>& entries, int columns, int thumbWidth,
+                    const std::filesystem::path& png, std::string* error) {
   columns = std::max(1, columns);
   const int thumbHeight = thumbWidth * 16 / 9, label = 22, pad = 8;
   const int rows =
@@ -286,6 +289,29 @@ bool DrawSheet(const std::vector<SheetEntry>& entries, int columns, int thumbWid
     cairo_restore(cr);
   }
   return Save(surface.get(), png, error);
+}
+
+// Cairo's toy text keeps fonts (and fontconfig its configuration) for the life of the process;
+// the tool draws once, so both are let go afterwards (the leak checker sees nothing left).
+void ReleaseFonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+}  // namespace
+
+bool PlotCurve(const std::vector<LevelStats>& seq, const CurveBounds& bounds,
+               const std::filesystem::path& png, std::string* error) {
+  bool ok = DrawCurve(seq, bounds, png, error);
+  ReleaseFonts();
+  return ok;
+}
+
+bool DrawSheet(const std::vector<SheetEntry>& entries, int columns, int thumbWidth,
+               const std::filesystem::path& png, std::string* error) {
+  bool ok = DrawThumbnails(entries, columns, thumbWidth, png, error);
+  ReleaseFonts();
+  return ok;
 }
 
 }  // namespace tools

@@ -215,9 +215,6 @@ std::string ProblemLine(const std::string& file, const tools::Problem& p, const 
   return file + ": " + kind + who + p.message + "\n";
 }
 
-void PrintProblem(const std::string& file, const tools::Problem& p, const char* kind = "") {
-  std::fputs(ProblemLine(file, p, kind).c_str(), stdout);
-}
 
 // --jobs N (default: one per processor this process may use).
 bool Jobs(const Args& a, int* jobs, std::string* error) {
