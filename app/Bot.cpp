@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/physics/Physics.h"
 #include "engine/render/CameraComponent.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GaraManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
 
@@ -32,9 +34,33 @@ game::SnakeManager* Bot::RandomFreeSnake(game::SnakeColor wanted) {
   std::vector<game::SnakeManager*> matching;
   for (game::SnakeManager* s : free)
     if (s->snakeColor == wanted) matching.push_back(s);
+  // None of that colour free, but a garage's sign shows it: the snakes whose leaving would clear
+  // that garage's exit, as a player reading the sign would pick.
+  if (matching.empty()) matching = OpeningGarageOf(wanted, free);
   const std::vector<game::SnakeManager*>& from = matching.empty() ? free : matching;
   if (from.empty()) return nullptr;
   return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng_)];
+}
+
+std::vector<game::SnakeManager*> Bot::OpeningGarageOf(game::SnakeColor wanted,
+                                                      const std::vector<game::SnakeManager*>& free) {
+  std::vector<game::SnakeManager*> out;
+  game::GameManager* gm = game::GameManager::instance;
+  if (!gm || !gm->dataLevel) return out;
+  for (game::GaraManager* g : gm->dataLevel->listGara) {
+    if (!g || g->Empty() || !g->listSnake[static_cast<size_t>(g->indexShow)]) continue;
+    if (g->listSnake[static_cast<size_t>(g->indexShow)]->snakeColor != wanted || !g->Check_Obstacle())
+      continue;
+    for (game::SnakeManager* s : free) {
+      if (!s->boxBody) continue;
+      // Looked at with the snake taken off the board for a moment; nothing moves meanwhile.
+      s->boxBody->SetEnabled(false);
+      const bool clears = !g->Check_Obstacle();
+      s->boxBody->SetEnabled(true);
+      if (clears && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    }
+  }
+  return out;
 }
 
 void Bot::BeforeFrame() {
@@ -55,6 +81,14 @@ void Bot::BeforeFrame() {
     const game::SnakeColor front = lm->listFood.front()->foodColor;
     for (game::SnakeManager* held : lm->listSnake)
       if (held && !held->onDone && !held->fullFood && held->snakeColor == front) return;
+    // A garage snake of that colour on its way out is waited for, as its sign was read.
+    for (game::GaraManager* g : gm->dataLevel->listGara) {
+      if (!g || g->indexShow < 1 || g->indexShow > static_cast<int>(g->listSnake.size())) continue;
+      game::SnakeManager* out = g->listSnake[static_cast<size_t>(g->indexShow - 1)];
+      if (out && out->snakeColor == front && !out->goPark && !out->onDone &&
+          (!out->canClick || out->snakeType == game::SnakeType::Gara))
+        return;
+    }
     s = RandomFreeSnake(front);
     if (!s) return;
   } else {

@@ -3,13 +3,14 @@
 // slot is free. The hasty one (Policy::RandomFree) does not plan and looks only at the belt's
 // front food: whenever no snake in a slot can take it and a slot is free, it taps a snake whose way
 // is clear, drawn at random (its own seeded source) among those of the front food's colour, or
-// among all free snakes when none of that colour is free. How often it loses measures how much
-// a level asks of a player beyond matching colours: freeing the right snakes early. Both tap through the real
-// input path and never look at the food sequence.
+// among those whose going would open a garage showing that colour, or among all free snakes. How often it
+// loses measures how much a level asks of a player beyond matching colours: freeing the right snakes early.
+// Both tap through the real input path and never look at the food sequence.
 #pragma once
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -35,6 +36,9 @@ class Bot {
  private:
   /// The hasty bot's pick among the free snakes, of colour `wanted` when it can (null: none free).
   game::SnakeManager* RandomFreeSnake(game::SnakeColor wanted);
+  /// The free snakes whose going would open the exit of a garage that shows `wanted` next.
+  std::vector<game::SnakeManager*> OpeningGarageOf(game::SnakeColor wanted,
+                                                   const std::vector<game::SnakeManager*>& free);
   eng::Engine& engine_;
   Policy policy_;
   std::mt19937_64 rng_;

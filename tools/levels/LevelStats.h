@@ -132,8 +132,8 @@ inline LevelStats MeasureLevel(const std::filesystem::path& file, const Environm
     st.size10 += s.size == 10;
   }
   st.questions = static_cast<int>(level->questions.size());
-  st.garages = level->garages.is_array() ? static_cast<int>(level->garages.size()) : 0;
-  st.conveyors = level->conveyors.is_array() ? static_cast<int>(level->conveyors.size()) : 0;
+  st.garages = static_cast<int>(level->garages.size());
+  st.conveyors = static_cast<int>(level->conveyors.size());
   st.fewestSlots = FewestSlots(*level);
   {
     GameBoard game(file, st.level, settings.tool);
