@@ -14,6 +14,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageUtil.h"
+#include "engine/render/ReducedSize.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -183,6 +184,58 @@ TEST_F(Render, ClearsWithTheCameraColour) {
   Image img = Draw();
   EXPECT_PIXEL(img, 0, 0, camera.clearColor);
   EXPECT_PIXEL(img, 99, 99, camera.clearColor);
+}
+
+// ---- Large frames drawn reduced -----------------------------------------------------------------
+
+TEST(ReducedDraw, OnlyOutputsWiderThanAPhoneAreHalved) {
+  struct Case {
+    PixelSize output, drawn;
+  } cases[] = {
+      {{540, 960}, {}},            // drawn as it is
+      {{720, 1280}, {}},           // the widest drawn as it is
+      {{721, 1282}, {361, 641}},   // halves round up
+      {{1080, 1920}, {540, 960}},  // the big phone: a quarter of the pixels
+      {{1920, 1080}, {960, 540}},  // on its side
+      {{1440, 0}, {}},             // nothing to draw
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReducedDrawSize(c.output), c.drawn) << c.output.width << "x" << c.output.height;
+}
+
+TEST(ReducedDraw, TheReducedPictureIsScaledOverTheWholeOutput) {
+  std::string error;
+  auto renderer = Renderer::CreateOffscreen(800, 400, &error);
+  ASSERT_TRUE(renderer) << error;
+  ASSERT_TRUE(renderer->BeginReducedFrame({400, 200}));
+  EXPECT_EQ(renderer->OutputSize(), (PixelSize{400, 200}));  // what the frame is laid out for
+  EXPECT_FALSE(renderer->BeginReducedFrame({400, 200}));     // one at a time
+  renderer->BeginFrame(kBlack);
+  TextureId white = renderer->Upload(Solid(4, 4, 255, 255, 255));
+  DrawLayer layer;
+  layer.AddRect(white, {}, Rect{0, 0, 200, 200}, kRed, 0);  // the left half of the reduced picture
+  renderer->Draw(layer, LayerTransform{});
+  renderer->EndReducedFrame();
+  EXPECT_EQ(renderer->OutputSize(), (PixelSize{800, 400}));
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img, &error)) << error;
+  ASSERT_EQ(img.width, 800);
+  ASSERT_EQ(img.height, 400);
+  EXPECT_PIXEL(img, 10, 10, kRed);
+  EXPECT_PIXEL(img, 390, 390, kRed);
+  EXPECT_PIXEL(img, 410, 10, kBlack);
+  EXPECT_PIXEL(img, 790, 390, kBlack);
+  // A second frame at full size after a reduced one draws straight to the output.
+  renderer->BeginFrame(kBlue);
+  Image full;
+  ASSERT_TRUE(renderer->ReadPixels(full, &error)) << error;
+  EXPECT_PIXEL(full, 790, 390, kBlue);
+}
+
+TEST(ReducedDraw, OtherBackendsDrawAtFullSize) {
+  auto null = Renderer::CreateNull(1080, 1920);
+  EXPECT_FALSE(null->BeginReducedFrame({540, 960}));
+  EXPECT_EQ(null->OutputSize(), (PixelSize{1080, 1920}));
 }
 
 // ---- Geometry -----------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/ReducedSize.h"
 #include "engine/render/ScreenLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextRenderer.h"
@@ -316,6 +317,10 @@ void RenderSystem::Render() {
 void RenderSystem::Draw() {
   if (!renderer_) return;
   PixelSize out = renderer_->OutputSize();
+  // Large outputs on the software renderer are drawn at half size and scaled up once at the end.
+  const PixelSize reduced = ReducedDrawSize(out);
+  const bool drawReduced = !reduced.Empty() && renderer_->BeginReducedFrame(reduced);
+  if (drawReduced) out = reduced;
   Camera* main = Camera::Main();
   Camera* overlayCam = OverlayCamera(engine_);
   GameObject* overlayRoot = overlayCam ? overlayCam->gameObject()->Root() : nullptr;
@@ -351,6 +356,7 @@ void RenderSystem::Draw() {
   if (ScreenLayerSource* source = engine_.FindModule<ScreenLayerSource>())
     renderer_->Draw(list_.screen, source->ScreenTransform(out));
   if (overlayCam) renderer_->Draw(overlay_, overlayToPixels);
+  if (drawReduced) renderer_->EndReducedFrame();
 }
 
 }  // namespace eng

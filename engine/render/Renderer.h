@@ -104,6 +104,15 @@ class Renderer {
   void Draw(const DrawLayer& layer, const LayerTransform& toPixels);
   /// Shows the frame (windows); nothing offscreen.
   virtual void Present() = 0;
+  /// Large frames on the software renderer: from here until EndReducedFrame() everything is drawn
+  /// into a picture `size` big (OutputSize() says so), which EndReducedFrame() then copies, scaled
+  /// up with linear filtering, over the whole output. False (and the frame drawn at full size) on
+  /// backends that do not do this or when the picture cannot be made.
+  virtual bool BeginReducedFrame(PixelSize size) {
+    (void)size;
+    return false;
+  }
+  virtual void EndReducedFrame() {}
   const RenderStats& Stats() const { return stats_; }
 
   // ---- Read back (before Present) -------------------------------------------------------------
@@ -132,8 +141,8 @@ class Renderer {
   virtual void Clear(Color color) = 0;
   /// `opaque`: the texture is fully opaque and every vertex alpha is 255, so the pixels can be
   /// copied over what is there instead of blended (the same result, at a fraction of the cost).
-  virtual void DrawTriangles(void* native, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
-                             bool opaque) = 0;
+  virtual void DrawTriangles(void* native, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices, bool opaque) = 0;
   /// False for backends that never show pixels (text is then counted, not rasterised).
   virtual bool DrawsPixels() const { return true; }
 

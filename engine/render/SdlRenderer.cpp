@@ -42,6 +42,7 @@ class SdlRenderer final : public Renderer {
 
   ~SdlRenderer() override {
     ReleaseAllTextures();
+    if (reduced_) SDL_DestroyTexture(reduced_);
     SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
   }
@@ -49,6 +50,7 @@ class SdlRenderer final : public Renderer {
   std::string_view BackendName() const override { return name_; }
 
   PixelSize OutputSize() const override {
+    if (drawingReduced_) return reducedSize_;
     PixelSize s;
     if (SDL_GetRendererOutputSize(renderer_, &s.width, &s.height) != 0) return {};
     return s;
@@ -56,6 +58,42 @@ class SdlRenderer final : public Renderer {
 
   void Present() override {
     if (!target_) SDL_RenderPresent(renderer_);
+  }
+
+  bool BeginReducedFrame(PixelSize size) override {
+    if (!software_ || drawingReduced_ || size.Empty()) return false;
+    if (reduced_ && !(reducedSize_ == size)) {
+      SDL_DestroyTexture(reduced_);
+      reduced_ = nullptr;
+    }
+    if (!reduced_) {
+      reduced_ =
+          SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+      if (!reduced_) {
+        Report("reduced",
+               std::string("drawing large frames at full size: SDL_CreateTexture failed: ") + SDL_GetError());
+        return false;
+      }
+      reducedSize_ = size;
+      SDL_SetTextureScaleMode(reduced_, SDL_ScaleModeLinear);
+      SDL_SetTextureBlendMode(reduced_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, reduced_) != 0) {
+      Report("reduced",
+             std::string("drawing large frames at full size: SDL_SetRenderTarget failed: ") + SDL_GetError());
+      return false;
+    }
+    drawingReduced_ = true;
+    return true;
+  }
+
+  void EndReducedFrame() override {
+    if (!drawingReduced_) return;
+    drawingReduced_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, reduced_, nullptr, nullptr);
   }
 
   bool ReadPixels(Image& out, std::string* error) override {
@@ -162,6 +200,10 @@ class SdlRenderer final : public Renderer {
   SDL_Surface* target_;
   std::string name_ = "sdl";
   bool software_ = false;
+  // The picture large frames are drawn into (see BeginReducedFrame), kept from frame to frame.
+  SDL_Texture* reduced_ = nullptr;
+  PixelSize reducedSize_;
+  bool drawingReduced_ = false;
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<uint8_t> converted_;
 };
