@@ -106,7 +106,7 @@ class Renderer {
   virtual void Present() = 0;
   /// Large frames on the software renderer: from here until EndReducedFrame() everything is drawn
   /// into a picture `size` big (OutputSize() says so), which EndReducedFrame() then copies, scaled
-  /// up with linear filtering, over the whole output. False (and the frame drawn at full size) on
+  /// up (each pixel doubled), over the whole output. False (and the frame drawn at full size) on
   /// backends that do not do this or when the picture cannot be made.
   virtual bool BeginReducedFrame(PixelSize size) {
     (void)size;

@@ -75,7 +75,8 @@ class SdlRenderer final : public Renderer {
         return false;
       }
       reducedSize_ = size;
-      SDL_SetTextureScaleMode(reduced_, SDL_ScaleModeLinear);
+      // Each drawn pixel doubled: exact at a half size, and a fraction of what a filtered copy costs.
+      SDL_SetTextureScaleMode(reduced_, SDL_ScaleModeNearest);
       SDL_SetTextureBlendMode(reduced_, SDL_BLENDMODE_NONE);
     }
     if (SDL_SetRenderTarget(renderer_, reduced_) != 0) {
