@@ -23,9 +23,12 @@ using eng::CanvasScaler;
 using eng::Color;
 using eng::DrawList;
 using eng::Image;
+using eng::LayerTransform;
 using eng::OrthoCamera;
+using eng::PixelSize;
 using eng::Quad;
 using eng::Rect;
+using eng::ReducedDrawSize;
 using eng::Renderer;
 using eng::TextAlign;
 using eng::TextStyle;
@@ -212,9 +215,9 @@ TEST(ReducedDraw, TheReducedPictureIsScaledOverTheWholeOutput) {
   EXPECT_FALSE(renderer->BeginReducedFrame({400, 200}));     // one at a time
   renderer->BeginFrame(kBlack);
   TextureId white = renderer->Upload(Solid(4, 4, 255, 255, 255));
-  DrawLayer layer;
-  layer.AddRect(white, {}, Rect{0, 0, 200, 200}, kRed, 0);  // the left half of the reduced picture
-  renderer->Draw(layer, LayerTransform{});
+  DrawList list;
+  list.screen.AddRect(white, {}, Rect{0, 0, 200, 200}, kRed, 0);  // the left half of the reduced picture
+  renderer->Draw(list.screen, LayerTransform{});
   renderer->EndReducedFrame();
   EXPECT_EQ(renderer->OutputSize(), (PixelSize{800, 400}));
   Image img;
