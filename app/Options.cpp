@@ -47,11 +47,16 @@ Usage: snakebelt [options]
   --size WxH              window or screenshot size in pixels (default 540x960)
   --software-render       draw with SDL's software renderer
   --analytics on|off      write progress events to analytics.jsonl (default on)
-  --bot solution|autoplay|random
+  --bot solution|autoplay|random|random-play
                           solution: a careful player bot taps the snakes in the solution order;
                           autoplay: buy Auto-play as soon as the level takes taps and let it play
                           (level 1 has no Auto-play: the solution bot plays it);
                           random: a hasty player bot taps free snakes in random order (--seed)
+                          random-play: taps anywhere from the seed (board, HUD, boosters,
+                          panels) and plays on from level to level
+  --check-invariants      check the level's rules every frame (foods kept, coins, slots, snakes on
+                          the board); a break ends the run with exit code 3, naming the rule,
+                          the frame and the seed
   --report FILE           write a JSON report of the run when it ends
   --until-outcome         end the run as soon as the level is won or lost
   --tap X,Y@SECONDS       tap the window point (X, Y) at that game time (repeatable)
@@ -137,8 +142,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       if (!value(v) || (v != "on" && v != "off")) return fail("--analytics needs on or off");
       o.analytics = v == "on";
     } else if (a == "--bot") {
-      if (!value(v) || (v != "solution" && v != "autoplay" && v != "random"))
-        return fail("--bot needs a kind of bot: solution, autoplay or random");
+      if (!value(v) || (v != "solution" && v != "autoplay" && v != "random" && v != "random-play"))
+        return fail("--bot needs a kind of bot: solution, autoplay, random or random-play");
       o.bot = v;
     } else if (a == "--report") {
       if (!value(v) || v.empty()) return fail("--report needs a file name");
@@ -146,6 +151,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (a == "--first-frame-file") {
       if (!value(v) || v.empty()) return fail("--first-frame-file needs a file name");
       o.firstFrameFile = v;
+    } else if (a == "--check-invariants") {
+      o.checkInvariants = true;
     } else if (a == "--until-outcome") {
       o.untilOutcome = true;
     } else if (a == "--memory-store") {

@@ -45,7 +45,8 @@ struct Options {
   std::optional<int> level;                 // start at this level (as if stored)
   std::filesystem::path levelFile;          // play this level file (as the scene of --level, default 1)
   bool analytics = true;
-  std::string bot;  // "", "solution", "autoplay" or "random"
+  std::string bot;               // "", "solution", "autoplay", "random" or "random-play"
+  bool checkInvariants = false;  // check the level's rules every frame; a break ends the run (exit 3)
   std::filesystem::path report;
   std::filesystem::path firstFrameFile;  // gets CLOCK_MONOTONIC in ns once the first frame is drawn
   bool untilOutcome = false;

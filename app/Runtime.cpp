@@ -12,6 +12,8 @@
 
 #include "app/BoosterPresses.h"
 #include "app/Bot.h"
+#include "app/Invariants.h"
+#include "app/RandomPlayer.h"
 #include "content/BootConfig.h"
 #include "content/Scenes.h"
 #include "content/art/ArtLibrary.h"
@@ -240,6 +242,8 @@ bool Runtime::Init(const Options& options, std::string* error,
     if (!scenes_->Prepare(scene, &bad)) return fail(bad);
   }
   if (options.bot == "solution") bot_ = std::make_unique<Bot>(*engine_);
+  if (options.bot == "random-play")
+    randomPlayer_ = std::make_unique<RandomPlayer>(*engine_, options.seed.value_or(0));
   if (options.bot == "autoplay" || !options.boosters.empty()) {
     presses_ = std::make_unique<BoosterPresses>(*engine_);
     for (const ScriptedBooster& b : options.boosters) presses_->Add({b.booster, b.seconds});
@@ -267,6 +271,7 @@ void Runtime::Step() {
   }
   platform_->ApplyFrameState(in, ui_->Focused() != nullptr);
   if (bot_) bot_->BeforeFrame();
+  if (randomPlayer_) randomPlayer_->BeforeFrame();
   if (presses_) {
     presses_->BeforeFrame();
     // The tutorial level has no Auto-play to buy: the run is played by the solution bot instead
@@ -279,6 +284,15 @@ void Runtime::Step() {
   engine_->Frame(dt);
   haptics_->Update(dt);
   ++frames_;
+  if (options_.checkInvariants && broken_.empty()) {
+    if (!checker_) checker_ = std::make_unique<InvariantChecker>();
+    if (auto broken = checker_->Check(*engine_)) {
+      broken_ = "invariant broken: " + *broken + " at frame " + std::to_string(frames_) + " (seed " +
+                std::to_string(options_.seed.value_or(0)) + ")";
+      std::fprintf(stderr, "snakebelt: %s\n", broken_.c_str());
+      quit_ = true;
+    }
+  }
   if (frames_ == 1 && !options_.firstFrameFile.empty()) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -303,7 +317,9 @@ int Runtime::Run() {
     Step();
   }
   int code = 0;
-  if (CurrentOutcome() == Outcome::Error) {
+  if (!broken_.empty()) {
+    code = 3;
+  } else if (CurrentOutcome() == Outcome::Error) {
     if (game::GameManager* gm = game::GameManager::instance)
       std::fprintf(stderr, "snakebelt: %s\n", gm->LevelError().c_str());
     code = 1;
@@ -374,7 +390,8 @@ std::string Runtime::ReportJson() const {
     j["hud"] = nlohmann::ordered_json::object();
     j["panels"] = nlohmann::ordered_json::array();
   }
-  j["botTaps"] = bot_ ? bot_->Taps() : 0;
+  j["botTaps"] = bot_ ? bot_->Taps() : randomPlayer_ ? randomPlayer_->Taps() : 0;
+  if (options_.checkInvariants) j["invariantBroken"] = broken_;
   return j.dump(2);
 }
 

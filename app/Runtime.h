@@ -37,6 +37,8 @@ class GameServices;
 namespace app {
 
 class Bot;
+class InvariantChecker;
+class RandomPlayer;
 class BoosterPresses;
 
 /// The outcome of the level being played.
@@ -78,6 +80,8 @@ class Runtime {
   content::GameScenes& Scenes() { return *scenes_; }
   const Options& Opts() const { return options_; }
   uint64_t Frames() const { return frames_; }
+  /// The invariant line that ended the run (empty while every rule holds).
+  const std::string& Broken() const { return broken_; }
   /// The level number the run started at.
   int StartLevel() const { return startLevel_; }
 
@@ -100,10 +104,13 @@ class Runtime {
   std::unique_ptr<eng::UiSystem> ui_;
   std::unique_ptr<eng::RenderSystem> render_;
   std::unique_ptr<Bot> bot_;
+  std::unique_ptr<RandomPlayer> randomPlayer_;
+  std::unique_ptr<InvariantChecker> checker_;
   std::unique_ptr<BoosterPresses> presses_;
   bool quit_ = false;
   bool sdlVideo_ = false;
   uint64_t frames_ = 0;
+  std::string broken_;
   int startLevel_ = 1;
 };
 
