@@ -48,13 +48,13 @@ TEST(Invariants, RandomTapsKeepEveryRule) {
   ASSERT_TRUE(h.Ok()) << h.Error();
   app::RandomPlayer player(h.Engine(), 11);
   Checked Broken;
-  for (int frame = 0; frame < 60 * 20; ++frame) {
+  for (int frame = 0; frame < 60 * 40; ++frame) {
     player.BeforeFrame();
     h.Step();
     ASSERT_EQ(Broken(h), "") << "frame " << frame << " level " << h.Game().levelNow << " playable "
                              << h.Board().doneMoveFood << " done " << h.Board().onDone;
   }
-  EXPECT_GT(player.Taps(), 50);
+  EXPECT_GT(player.Taps(), 100);
 }
 
 TEST(Invariants, StateBrokenBehindTheGamesBackIsNamed) {
