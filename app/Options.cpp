@@ -70,6 +70,7 @@ Usage: snakebelt [options]
   --memory-store          keep settings in memory only (nothing is saved)
   --first-frame-file FILE write the system's monotonic clock (ns) when the first frame has been
                           drawn (start-up benchmarks)
+  --verbose               print debug lines too (e.g. the food plan of each level start)
   --help                  show this text
 )";
 }
@@ -90,6 +91,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--frames") {

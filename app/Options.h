@@ -58,6 +58,7 @@ struct Options {
   bool softwareRender = false;
   bool memoryStore = false;  // keep settings in memory only (tools, benchmarks)
   bool help = false;
+  bool verbose = false;  // echo debug lines (the food plan's) as well
 };
 
 /// Parses argv. On a bad argument returns nullopt with a one-line message in `error`.

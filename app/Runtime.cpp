@@ -87,8 +87,8 @@ bool Runtime::Init(const Options& options, std::string* error,
     if (error) *error = msg;
     return false;
   };
-  const bool quiet = options.headless;
   log_.SetEcho(true);
+  log_.SetEchoLevel(options.verbose ? eng::LogLevel::Debug : eng::LogLevel::Info);
 
   // Folders.
   std::filesystem::path dataDir =
@@ -202,7 +202,8 @@ bool Runtime::Init(const Options& options, std::string* error,
 
   // Engine and modules.
   engine_ = std::make_unique<eng::Engine>(options.seed.value_or(0), options.seed.has_value());
-  engine_->GetLog().SetEcho(!quiet || true);
+  engine_->GetLog().SetEcho(true);
+  engine_->GetLog().SetEchoLevel(options.verbose ? eng::LogLevel::Debug : eng::LogLevel::Info);
   services_ = std::make_unique<game::GameServices>();
   services_->store = store_.get();
   services_->sprites = wantPixels ? &sprites_ : nullptr;

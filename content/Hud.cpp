@@ -218,9 +218,13 @@ eng::GameObject* ContinueOffer(eng::Engine& e, eng::GameObject* card, const std:
   InkLabel(e, view, "Message", message, 50, kTop, {0, 150}, {700, 150});
   picture = Node(e, view, "Picture", kCenter, {0, -10}, {300, 300});
   price = CoinButton(e, view, "BtnContinueCoin", {-190, 280}, [panel] { panel->Btn_Continue(false); });
-  // The free variant is granted at once: the game has no advert service to stand before it.
-  TextButton(e, view, "BtnContinueFree", "ui/button_blue", "FREE", 64, kCenter, {190, 280}, {340, 150},
-             [panel] { panel->Btn_Continue(true); });
+  panel->btnContinueCoin.push_back(price->gameObject()->Parent());
+  // The free variant is granted at once, once per level: the game has no advert service to stand
+  // before it.
+  panel->btnContinueFree.push_back(TextButton(e, view, "BtnContinueFree", "ui/button_blue", "FREE", 64,
+                                              kCenter, {190, 280}, {340, 150},
+                                              [panel] { panel->Btn_Continue(true); })
+                                       ->gameObject());
   CloseButton(e, view, [panel] { panel->Btn_Close(); });
   return view;
 }
@@ -306,7 +310,8 @@ eng::GameObject* BuildLosePanel(eng::Engine& e) {
   // The final view, when the continue is declined.
   eng::GameObject* lose = Node(e, card, "Lose", kStretch, {}, {});
   Ribbon(e, lose, "ui/ribbon_lose", "LEVEL FAILED", -120);
-  InkLabel(e, lose, "Message", "So close!\nGive it another go.", 56, kTop, {0, 170}, {700, 170});
+  panel->txtLoseMessage =
+      InkLabel(e, lose, "Message", "So close!\nGive it another go.", 52, kTop, {0, 160}, {740, 190});
   eng::UiImage* face = Image(e, lose, "Snake", "snake/head_6_0_3", kCenter, {0, -10}, {220, 220});
   face->raycastTarget = false;
   face->preserveAspect = true;

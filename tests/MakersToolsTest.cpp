@@ -14,6 +14,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
@@ -502,3 +503,101 @@ TEST(ResultFlow, ALossNeverOpensTheWinPanelAndReportsTheLevelLost) {
 }
 
 }  // namespace
+
+// --- The free continue and the lose panel's words ------------------------------------------------
+
+namespace {
+
+void LoseRow(app::Harness& h) {
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  for (int id : {2, 3, 4, 5}) {
+    h.TapSnake(id);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark; }, 300)) << "snake " << id;
+  }
+  ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "lose"); }, 300));
+}
+
+eng::GameObject* FreeButton(game::PannelLose* lose) {
+  for (eng::GameObject* b : lose->btnContinueFree)
+    if (b->ActiveInHierarchy()) return b;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(FreeContinue, OneFreeContinuePerLevelThenCoinsOnly) {
+  app::HarnessOptions o;
+  o.level = 2;
+  o.levelFile = app::FixturePath("panel_lose_row.json");
+  o.stored = {{KeySave::valueCoin, 150}};
+  app::Harness h(o);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  LoseRow(h);
+  auto* lose = h.Ui()->pannelLose->GetComponent<game::PannelLose>();
+  ASSERT_NE(FreeButton(lose), nullptr) << "the first loss of the level offers it";
+  Tap(h, FreeButton(lose));
+  EXPECT_FALSE(Shown(h, "lose"));
+  EXPECT_FALSE(h.Board().onDone);
+  EXPECT_EQ(h.Game().valueCoin, 150);
+  EXPECT_TRUE(h.Ui()->freeContinueUsed);
+
+  // Lost again in the same level: only coins continue.
+  h.Board().OnLose();
+  ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "lose"); }, 120));
+  EXPECT_EQ(FreeButton(lose), nullptr) << "spent";
+  lose->Btn_Continue(true);
+  EXPECT_TRUE(Shown(h, "lose")) << "a free press does nothing once spent";
+  EXPECT_TRUE(h.Board().onDone);
+  lose->Btn_Continue(false);
+  EXPECT_FALSE(Shown(h, "lose"));
+  EXPECT_EQ(h.Game().valueCoin, 50);
+
+  // The next level start gives a new one.
+  h.Ui()->LoadLevel();
+  EXPECT_FALSE(h.Ui()->freeContinueUsed);
+}
+
+TEST(LosePanel, SaysSoCloseOnlyWhenThePlayerWasClose) {
+  const struct {
+    size_t left, planned;
+    bool close;
+  } cases[] = {{1, 40, true},   {10, 40, true}, {11, 40, false},
+               {40, 40, false}, {0, 40, false}, {0, 0, false}};
+  for (const auto& c : cases) {
+    const std::string text = game::PannelLose::LoseMessage(c.left, c.planned);
+    EXPECT_EQ(text.rfind("So close!", 0) == 0, c.close) << c.left << " of " << c.planned << ": " << text;
+  }
+  // In the panel: the row fixture is lost with nearly every food still on the belt.
+  app::HarnessOptions o;
+  o.level = 2;
+  o.levelFile = app::FixturePath("panel_lose_row.json");
+  app::Harness h(o);
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  LoseRow(h);
+  auto* lose = h.Ui()->pannelLose->GetComponent<game::PannelLose>();
+  lose->Btn_Close();
+  EXPECT_EQ(lose->txtLoseMessage->text.rfind("So close!", 0), std::string::npos)
+      << lose->txtLoseMessage->text;
+}
+
+// --- A calm terminal ---------------------------------------------------------------------------------
+
+TEST(CalmTerminal, DebugLinesAreLoggedButEchoedOnlyWhenVerbose) {
+  eng::Log log;
+  testing::internal::CaptureStderr();
+  log.Debug("Tong fruit: 12");
+  log.Info("shown");
+  std::string quiet = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(quiet, "[info] shown\n");
+  ASSERT_EQ(log.Lines().size(), 2u) << "the log keeps both";
+  log.SetEchoLevel(eng::LogLevel::Debug);
+  testing::internal::CaptureStderr();
+  log.Debug("Tong fruit: 12");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "[debug] Tong fruit: 12\n");
+
+  std::string error;
+  auto o = Parse({"--verbose"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->verbose);
+  EXPECT_FALSE(Parse({}, &error)->verbose);
+}

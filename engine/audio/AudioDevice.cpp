@@ -6,7 +6,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -277,6 +283,31 @@ class SdlAudioDevice final : public AudioDevice {
   std::unordered_map<const AudioClip*, Uploaded> uploads_;
 };
 
+// Holds the process's stderr shut while it lives. With no sound card, ALSA's library prints a page
+// of its own configuration errors straight to stderr while SDL probes it, before SDL can give the
+// one reason that matters; that reason still reaches our log.
+class QuietStderr {
+ public:
+#if defined(__unix__) || defined(__APPLE__)
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && devNull >= 0) ::dup2(devNull, 2);
+    if (devNull >= 0) ::close(devNull);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+#endif
+};
+
 std::unique_ptr<AudioDevice> SilentFallback(Log& log, const std::string& reason) {
   log.Warn("audio: " + reason + "; the game runs without sound");
   return std::make_unique<NullAudioDevice>(reason);
@@ -287,16 +318,19 @@ std::unique_ptr<AudioDevice> SilentFallback(Log& log, const std::string& reason)
 std::unique_ptr<AudioDevice> AudioDevice::OpenSdl(Log& log) {
   if (gSdlMixerOwned) return SilentFallback(log, "an SDL audio device is already open");
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    return SilentFallback(log, std::string("no audio driver (") + SDL_GetError() + ")");
-
-  // No allowed changes: SDL converts to whatever the hardware wants, so clips can be uploaded in
-  // one known format. A 1024-frame buffer is about 23 ms of latency.
-  if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    const std::string reason = std::string("no audio device (") + Mix_GetError() + ")";
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return SilentFallback(log, reason);
+  std::string failure;
+  {
+    QuietStderr quiet;  // the log line comes after it, once stderr is back
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failure = std::string("no audio driver (") + SDL_GetError() + ")";
+    } else if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+      // No allowed changes: SDL converts to whatever the hardware wants, so clips can be uploaded
+      // in one known format. A 1024-frame buffer is about 23 ms of latency.
+      failure = std::string("no audio device (") + Mix_GetError() + ")";
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
   }
+  if (!failure.empty()) return SilentFallback(log, failure);
   Mix_AllocateChannels(kChannels);
 
   int frequency = 0, channels = 0;
@@ -308,7 +342,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSdl(Log& log) {
                             (channels == 1   ? "mono"
                              : channels == 2 ? "stereo"
                                              : std::to_string(channels) + " ch");
-  log.Info("audio: " + description);
+  log.Debug("audio: " + description);
   auto device = std::make_unique<SdlAudioDevice>(std::move(description), frequency, format, channels);
   for (int c = 0; c < kChannels; ++c) Mix_Volume(c, MIX_MAX_VOLUME);
   return device;

@@ -26,6 +26,9 @@ class Log {
   void SetSink(Sink sink) { sink_ = std::move(sink); }
   /// When false, lines still reach the sink but nothing goes to stderr (quiet tests and tools).
   void SetEcho(bool echo) { echo_ = echo; }
+  /// The least level echoed to stderr (default Info: debug lines are kept and reach the sink,
+  /// but only a verbose run prints them).
+  void SetEchoLevel(LogLevel least) { echoLevel_ = least; }
   /// Every line written so far, oldest first (kept for tests and the run report).
   const std::vector<std::string>& Lines() const { return lines_; }
   void ClearLines() { lines_.clear(); }
@@ -33,6 +36,7 @@ class Log {
  private:
   Sink sink_;
   bool echo_ = true;
+  LogLevel echoLevel_ = LogLevel::Info;
   std::vector<std::string> lines_;
 };
 

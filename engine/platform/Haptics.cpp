@@ -167,9 +167,9 @@ std::unique_ptr<Haptics> Haptics::OpenSdl(Log& log) {
   }
   auto haptics = std::make_unique<SdlHaptics>(subsystems, pad, haptic);
   if (haptics->HasDevice())
-    log.Info("haptics: pulses go to " + haptics->DeviceName());
+    log.Debug("haptics: pulses go to " + haptics->DeviceName());
   else
-    log.Info("haptics: no rumble device; pulses are recorded only");
+    log.Debug("haptics: no rumble device; pulses are recorded only");
   return haptics;
 }
 

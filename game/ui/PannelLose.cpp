@@ -7,6 +7,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/ui/PannelBuyBooster.h"
+#include "game/planner/RefreshDataLoadlevel.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -32,6 +33,16 @@ void PannelLose::OnEnable() {
   const bool slot = lm && lm->Get_IndexPark_Unlock() != -1;
   if (objContinue_Unlock) objContinue_Unlock->SetActive(slot);
   if (objContinue_Sort) objContinue_Sort->SetActive(!slot);
+  UIManager* ui = Ui(uiManager);
+  const bool freeLeft = !(ui && ui->freeContinueUsed);
+  for (eng::GameObject* b : btnContinueFree)
+    if (b) b->SetActive(freeLeft);
+  for (size_t i = 0; i < btnContinueCoin.size(); ++i) {
+    auto* rt = btnContinueCoin[i] ? btnContinueCoin[i]->GetComponent<eng::RectTransform>() : nullptr;
+    if (!rt) continue;
+    if (coinHomeX_.size() <= i) coinHomeX_.resize(i + 1, rt->anchoredPosition.x);
+    rt->anchoredPosition.x = freeLeft ? coinHomeX_[i] : 0;
+  }
   if (GameManager* gm = GameManager::instance) {
     gm->lockAllSnake = true;
     gm->onMoveBangChuyen = false;
@@ -47,6 +58,9 @@ void PannelLose::OnDisable() {
 
 void PannelLose::Btn_Continue(bool ads) {
   if (ads) {
+    UIManager* ui = Ui(uiManager);
+    if (ui && ui->freeContinueUsed) return;  // spent for this level: its button is hidden
+    if (ui) ui->freeContinueUsed = true;
     Continue();
     return;
   }
@@ -79,6 +93,15 @@ void PannelLose::Btn_Close() {
   if (objContinue_Unlock) objContinue_Unlock->SetActive(false);
   if (objContinue_Sort) objContinue_Sort->SetActive(false);
   if (objLose) objLose->SetActive(true);
+  LevelManager* lm = LevelManager::instance;
+  if (txtLoseMessage && lm && lm->refresData)
+    txtLoseMessage->text = LoseMessage(lm->listFood.size(), lm->refresData->Lst_FoodManager_GamePlay.size());
+}
+
+std::string PannelLose::LoseMessage(size_t foodsLeft, size_t foodsPlanned) {
+  if (foodsLeft > 0 && foodsPlanned > 0 && foodsLeft * 4 <= foodsPlanned)
+    return "So close!\nGive it another go.";
+  return "Out of room!\nPark the snakes that can\neat the front food first.";
 }
 
 void PannelLose::Btn_Replay() {

@@ -4,6 +4,9 @@
 // frozen for the player.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -22,13 +25,23 @@ class PannelLose : public eng::Component {
   eng::GameObject* objContinue_Unlock = nullptr;
   eng::GameObject* objContinue_Sort = nullptr;
   eng::GameObject* objLose = nullptr;
+  /// The free continue buttons of the two offers, and the coin buttons beside them (the coin
+  /// button takes the middle once the free one is spent).
+  std::vector<eng::GameObject*> btnContinueFree;
+  std::vector<eng::GameObject*> btnContinueCoin;
+  /// The final view's message; its words follow how close the player came.
+  eng::UiLabel* txtLoseMessage = nullptr;
 
   // --- Run time -------------------------------------------------------------------------------
   UIManager* uiManager = nullptr;
 
-  /// The continue button of either offer: `ads` true is the free variant (granted at once; the
-  /// game has no advert service), false the coin variant.
+  /// The continue button of either offer: `ads` true is the free variant, false the coin variant.
+  /// With no advert service to stand before it, the free variant is granted once per level
+  /// (UIManager::freeContinueUsed); after that only coins continue, and a free press does nothing.
   void Btn_Continue(bool ads);
+  /// The final view's words for a loss with `foodsLeft` of `foodsPlanned` foods still to send:
+  /// "So close!" only when at most a quarter (and at least one) was left.
+  static std::string LoseMessage(size_t foodsLeft, size_t foodsPlanned);
   void Continue();
   /// Declines the continue: only the final lose view stays.
   void Btn_Close();
@@ -38,6 +51,9 @@ class PannelLose : public eng::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  std::vector<float> coinHomeX_;  // the coin buttons' places beside the free ones
 };
 
 }  // namespace game
