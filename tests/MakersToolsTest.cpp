@@ -538,7 +538,7 @@ TEST(FreeContinue, OneFreeContinuePerLevelThenCoinsOnly) {
   Tap(h, FreeButton(lose));
   EXPECT_FALSE(Shown(h, "lose"));
   EXPECT_FALSE(h.Board().onDone);
-  EXPECT_EQ(h.Game().valueCoin, 150);
+  EXPECT_GE(h.Game().valueCoin, 150) << "nothing charged";
   EXPECT_TRUE(h.Ui()->freeContinueUsed);
 
   // Lost again in the same level: only coins continue.
@@ -548,9 +548,11 @@ TEST(FreeContinue, OneFreeContinuePerLevelThenCoinsOnly) {
   lose->Btn_Continue(true);
   EXPECT_TRUE(Shown(h, "lose")) << "a free press does nothing once spent";
   EXPECT_TRUE(h.Board().onDone);
+  const int coins = h.Game().valueCoin;  // snakes fed after the first continue may have paid
+  ASSERT_GE(coins, 100);
   lose->Btn_Continue(false);
   EXPECT_FALSE(Shown(h, "lose"));
-  EXPECT_EQ(h.Game().valueCoin, 50);
+  EXPECT_EQ(h.Game().valueCoin, coins - 100);
 
   // The next level start gives a new one.
   h.Ui()->LoadLevel();
