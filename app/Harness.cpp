@@ -25,6 +25,8 @@ Harness::Harness(HarnessOptions o) {
   opts.level = o.level;
   opts.levelFile = o.levelFile;
   opts.dataDir = o.dataDir;
+  opts.width = o.width;
+  opts.height = o.height;
   if (o.bot) opts.bot = o.randomBot ? "random" : "solution";
   if (o.autoPlayBot) opts.bot = "autoplay";
   opts.boosters = o.boosters;

@@ -439,7 +439,10 @@ void GameScenes::BuildBoot(eng::Engine& e) {
   // Food belt.
   GameObject* belt = Child(e, lmObj, "Belt", {0, c.beltY, 1});
   GameObject* track = Child(e, belt, "Track", {0.5f, 0, 0});
-  auto* trackSprite = AddSprite(e, track, "belt/track", kOrderBelt, {11, 0.8f});
+  constexpr float kBeltHeight = 0.8f;
+  auto* trackSprite = AddSprite(e, track, "belt/track", kOrderBelt, {11, kBeltHeight});
+  // Parked bodies keep a little clear of the belt's top edge.
+  lm->parkFloorY = c.beltY + kBeltHeight / 2 + 0.06f;
   trackSprite->tiled = true;
   trackSprite->tiles = {11, 1};
   GameObject* endCap = Child(e, belt, "End", {c.posFoodMove.back().x - 0.6f, 0, 0});

@@ -16,11 +16,13 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/Sprite.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/Tuning.h"
+#include "game/gameplay/BodySnakeManager.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/Fps.h"
 #include "game/gameplay/GameManager.h"
@@ -602,4 +604,41 @@ TEST(CalmTerminal, DebugLinesAreLoggedButEchoedOnlyWhenVerbose) {
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->verbose);
   EXPECT_FALSE(Parse({}, &error)->verbose);
+}
+
+// --- Long snakes fit their slots -------------------------------------------------------------------
+
+TEST(ParkedSnakes, EveryPieceOfEachSizeStaysInItsSlotAndClearOfTheBelt) {
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{540, 1260}}) {  // 9:16 and 9:21
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    app::HarnessOptions o;
+    o.levelFile = app::FixturePath("sizes_mixed.json");  // one snake each of 4, 6 and 10
+    o.stored = {{KeySave::done_Tut, 1}};
+    o.pictures = true;
+    o.width = w;
+    o.height = h;
+    app::Harness game(o);
+    ASSERT_TRUE(game.Ok()) << game.Error();
+    ASSERT_TRUE(game.WaitUntilPlayable());
+    const game::Tuning& t = game::TuningOf(game.Engine());
+    const float beltTop = t.beltY + 0.4f;
+    for (int id : {1, 2, 3}) {
+      game::SnakeManager* s = game.Snake(id);
+      game.TapSnake(id);
+      ASSERT_TRUE(game.StepUntil([&] { return s->doneMovePark; }, 400)) << "snake " << id;
+      game.Step(1);
+      const float slotX = t.slots[static_cast<size_t>(s->indexParkUse)].x;
+      ASSERT_EQ(s->listBody.size(), static_cast<size_t>(s->sumFood + 1));
+      for (size_t i = 0; i < s->listBody.size(); ++i) {
+        eng::SpriteRenderer* piece = s->listBody[i]->body2D;
+        ASSERT_TRUE(piece && piece->sprite);
+        const eng::Vec3 c = piece->BoundsCenter();
+        const eng::Vec2 e = piece->BoundsExtents();
+        EXPECT_GT(c.y - e.y, beltTop) << "size " << s->sumFood << " piece " << i << " hangs over the belt";
+        EXPECT_GE(c.x - e.x, slotX - t.slotWidth / 2 - 0.01f) << "size " << s->sumFood << " piece " << i;
+        EXPECT_LE(c.x + e.x, slotX + t.slotWidth / 2 + 0.01f) << "size " << s->sumFood << " piece " << i;
+        EXPECT_LE(c.y + e.y, t.slotTop + 0.01f) << "size " << s->sumFood << " piece " << i;
+      }
+    }
+  }
 }

@@ -38,6 +38,9 @@ class LevelManager : public eng::Component {
   eng::GameObject* wallLeft = nullptr;
   eng::GameObject* wallRight = nullptr;
   std::vector<ParkManager*> listPark;
+  /// The lowest a parked snake's piece may reach (world y): just above the food belt, so no
+  /// parked body hides the foods.
+  float parkFloorY = -1e9f;
   eng::GameObject* tut_ParkVip = nullptr;
   // Food belt.
   std::string prefabFood = "Food";

@@ -84,6 +84,34 @@ eng::Vec3 SnakeManager::Facing() const {
   return gameObject()->Right().Normalized();
 }
 
+void SnakeManager::FitBodyToSlot() {
+  LevelManager* lm = Lm();
+  if (!parentBody || !lm || parentBody->ChildCount() == 0) return;
+  parentBody->SetLocalScale({1, 1, 1});
+  const int last = parentBody->ChildCount() - 1;
+  const float headY = gameObject()->Position().y;
+  const float reach = headY - parentBody->Child(last)->Position().y;
+  if (reach <= 0) return;
+  // Half the size of the last piece: its picture where there is one, else the body's radius.
+  float half = TuningOf(GetEngine()).colliderRadius;
+  // Measured from the picture's own size: the piece may be turned out of the board's plane while
+  // it still moves, and its on-screen bounds would read short then.
+  if (!listBody.empty() && listBody.back() && listBody.back()->body2D && listBody.back()->body2D->sprite) {
+    const eng::SpriteRenderer* r = listBody.back()->body2D;
+    const eng::Sprite* sp = r->sprite;
+    eng::Vec2 size = r->size;
+    if (size.x <= 0 || size.y <= 0)
+      size = {static_cast<float>(sp->pixelWidth) / sp->pixelsPerUnit,
+              static_cast<float>(sp->pixelHeight) / sp->pixelsPerUnit};
+    const eng::Vec3 scale = r->gameObject()->LossyScale();
+    half = std::max(size.x * std::abs(scale.x), size.y * std::abs(scale.y)) / 2;
+  }
+  const float room = headY - lm->parkFloorY - half;
+  if (room >= reach) return;
+  // Closed up, the pieces overlap more; never by more than half, which still reads as a body.
+  parentBody->SetLocalScale({std::max(0.5f, room / reach), 1, 1});
+}
+
 eng::GameObject* SnakeManager::LayoutPoint(int i) const {
   if (!parentBody || i < 0 || i >= parentBody->ChildCount()) return nullptr;
   return parentBody->Child(i);
@@ -436,6 +464,7 @@ void SnakeManager::VipSlotMove() {
     slotPos = park->posMovePark.back()->Position();
   tweens.Rotate(self, angleDone, 0.2f)->OnComplete([this, slotPos] {
     GetEngine().Tweens().Move(gameObject(), slotPos, 0.5f)->SetEase(eng::Ease::Linear)->OnComplete([this] {
+      FitBodyToSlot();
       for (size_t i = 0; i < listBody.size(); ++i) {
         BodySnakeManager* b = listBody[i];
         eng::GameObject* p = LayoutPoint(static_cast<int>(i));
@@ -633,6 +662,7 @@ void SnakeManager::StartMove(WallController* wallCol) {
         eng::GameObject* me = gameObject();
         OnOffMove(false);
         me->SetEulerAngles(TuningOf(GetEngine()).angle_SnakeMoveDone);
+        FitBodyToSlot();
         for (size_t i = 0; i < listBody.size(); ++i) {
           eng::GameObject* p = LayoutPoint(static_cast<int>(i));
           if (!listBody[i] || !p) continue;

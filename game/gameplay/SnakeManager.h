@@ -97,6 +97,10 @@ class SnakeManager : public eng::Component {
   // --- Travel to a slot --------------------------------------------------------------------------------
   void MoveBot();
   void OnOffMove(bool onOff);
+  /// A parked body must not hang over the food belt: closes up the layout points of a body too
+  /// long for its slot, so that its last piece stays above LevelManager::parkFloorY. Called on
+  /// arrival, just before the pieces are laid on their points (a body that fits is left as it is).
+  void FitBodyToSlot();
   void StartMove(WallController* wallCol);
   void SnakeMoveReset(eng::Collider* other);
 
