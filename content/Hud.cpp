@@ -563,11 +563,18 @@ game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelMana
 void BuildLoadingScreen(eng::Engine& e) {
   eng::GameObject* canvas = CanvasRoot(e, "Loading", 50);
   Image(e, canvas, "Background", "ui/loading_bg", kStretch, {}, {});
-  Image(e, canvas, "Logo", "ui/logo", kCenter, {0, -300}, {800, 300});
-  eng::UiImage* barBg = Image(e, canvas, "BarBg", "ui/bar_bg", kCenter, {0, 520}, {800, 60});
+  // The background stretches with the screen and its foods with it; the logo, the bar and its
+  // caption hold their places on the picture (a fraction of its height, laid out at 1920), so the
+  // foods stay clear of them on tall screens too.
+  auto onPicture = [](float yAt1920) {
+    const float v = 0.5f + yAt1920 / 1920.0f;
+    return Anchor{{0.5f, v}, {0.5f, v}, {0.5f, 0.5f}};
+  };
+  Image(e, canvas, "Logo", "ui/logo", onPicture(-300), {}, {800, 300});
+  eng::UiImage* barBg = Image(e, canvas, "BarBg", "ui/bar_bg", onPicture(520), {}, {800, 60});
   eng::UiImage* fill = Image(e, barBg->gameObject(), "Fill", "ui/bar_fill", kStretch, {}, {});
   fill->fillAmount = 0;
-  Label(e, canvas, "Text", "Loading...", 50, kCenter, {0, 610}, {600, 80}, kWhite);
+  Label(e, canvas, "Text", "Loading...", 50, onPicture(610), {}, {600, 80}, kWhite);
   auto* loading = canvas->AddComponent<game::Loading>();
   loading->imgFill = fill;
 }
