@@ -1,7 +1,7 @@
 // The buying panels, laid out on the 1080 x 1920 reference canvas: the booster shop (one face per
 // booster), the Auto-play panel (buy view and pause view) and the slot-unlock panel. Every free
 // ("ads") variant is a blue FREE button beside the coin button: the game has no advert service,
-// so it grants at once.
+// so it grants at once, once per level; then the panels hide it and centre the coin button.
 #include "content/BoosterPanels.h"
 
 #include "content/PanelParts.h"
@@ -68,8 +68,10 @@ eng::GameObject* BuildShop(eng::Engine& e) {
   }
   panel->txtValueCoinBuy =
       CoinButton(e, card, "BtnBuyCoin", {-190, 350}, [panel] { panel->BuyBooster(false); });
-  TextButton(e, card, "BtnBuyFree", "ui/button_blue", "FREE", 64, kCenter, {190, 350}, {340, 150},
-             [panel] { panel->BuyBooster(true); });
+  panel->btnBuyFree = TextButton(e, card, "BtnBuyFree", "ui/button_blue", "FREE", 64, kCenter, {190, 350},
+                                 {340, 150}, [panel] { panel->BuyBooster(true); })
+                          ->gameObject();
+  panel->btnBuyCoin = card->Find("BtnBuyCoin");
   return root;
 }
 
@@ -85,8 +87,10 @@ eng::GameObject* BuildAutoPlay(eng::Engine& e) {
   InkLabel(e, buy, "Text", "Let the game free the snakes\nfor you, one every two seconds.", 46, kCenter,
            {0, 140}, {760, 130});
   panel->txtCoinBuy = CoinButton(e, buy, "BtnBuyCoin", {-190, 320}, [panel] { panel->Buy(); });
-  TextButton(e, buy, "BtnBuyFree", "ui/button_blue", "FREE", 64, kCenter, {190, 320}, {340, 150},
-             [panel] { panel->BuyFree(); });
+  panel->btnBuyFree = TextButton(e, buy, "BtnBuyFree", "ui/button_blue", "FREE", 64, kCenter, {190, 320},
+                                 {340, 150}, [panel] { panel->BuyFree(); })
+                          ->gameObject();
+  panel->btnBuyCoin = buy->Find("BtnBuyCoin");
   panel->objBuy = buy;
 
   eng::GameObject* pause = Node(e, card, "Pause", kStretch, {}, {});

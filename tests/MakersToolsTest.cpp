@@ -541,7 +541,7 @@ TEST(FreeContinue, OneFreeContinuePerLevelThenCoinsOnly) {
   EXPECT_FALSE(Shown(h, "lose"));
   EXPECT_FALSE(h.Board().onDone);
   EXPECT_GE(h.Game().valueCoin, 150) << "nothing charged";
-  EXPECT_TRUE(h.Ui()->freeContinueUsed);
+  EXPECT_FALSE(game::GameServices::Of(h.Engine()).freeOffers.Left(game::FreeOffer::Continue));
 
   // Lost again in the same level: only coins continue.
   h.Board().OnLose();
@@ -558,7 +558,7 @@ TEST(FreeContinue, OneFreeContinuePerLevelThenCoinsOnly) {
 
   // The next level start gives a new one.
   h.Ui()->LoadLevel();
-  EXPECT_FALSE(h.Ui()->freeContinueUsed);
+  EXPECT_TRUE(game::GameServices::Of(h.Engine()).freeOffers.Left(game::FreeOffer::Continue));
 }
 
 TEST(LosePanel, SaysSoCloseOnlyWhenThePlayerWasClose) {

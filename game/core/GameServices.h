@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/core/FreeOffers.h"
 
 namespace eng {
 class Store;
@@ -38,6 +39,9 @@ class GameServices : public eng::EngineModule {
   int bounces = 0;
   int coinsSpent = 0;    // coins paid for boosters, slots, Auto-play and continues
   int autoPlaySent = 0;  // snakes the auto-play sent to a slot
+
+  /// The free offers taken in the level being played (one of each kind per level).
+  FreeOffers freeOffers;
 
   /// The sprite of that name, or null (headless tests may run without pictures).
   const eng::Sprite* Sprite(const std::string& name) const;

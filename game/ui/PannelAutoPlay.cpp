@@ -28,6 +28,9 @@ void PannelAutoPlay::OnEnable() {
   if (objBuy) objBuy->SetActive(!running);
   if (objPause) objPause->SetActive(running);
   if (txtCoinBuy) ShowPrice(txtCoinBuy, TuningOf(GetEngine()).coinBuy);
+  const GameServices* services = GameServices::Find(GetEngine());
+  ShowFreeOffer(btnBuyFree, btnBuyCoin, coinHomeX_, coinHomeKnown_,
+                !services || services->freeOffers.Left(FreeOffer::AutoPlay));
   if (gm) {
     gm->lockAllSnake = true;
     gm->onMoveBangChuyen = false;
@@ -63,7 +66,17 @@ void PannelAutoPlay::Buy() {
 }
 
 void PannelAutoPlay::BuyFree() {
-  if (UIManager* ui = UIManager::instance) ui->UseBooster(3);
+  UIManager* ui = UIManager::instance;
+  LevelManager* lm = LevelManager::instance;
+  if (!ui || !lm) return;
+  if (lm->onDone || lm->on_UseBooster_AutoPlay) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  // One free Auto-play per level: once it is spent its button is hidden and a press does nothing.
+  GameServices* services = GameServices::Find(GetEngine());
+  if (services && !services->freeOffers.Take(FreeOffer::AutoPlay)) return;
+  ui->UseBooster(3);
   gameObject()->SetActive(false);
 }
 

@@ -16,6 +16,28 @@ void ShowPrice(eng::UiLabel* label, int price) {
   label->color = gm && gm->valueCoin < price ? eng::Color::Rgb(0xff6a5a) : eng::Color{1, 1, 1, 1};
 }
 
+void ShowFreeOffer(eng::GameObject* btnFree, eng::GameObject* btnCoin, float& coinHomeX, bool& coinHomeKnown,
+                   bool freeLeft) {
+  if (btnFree) btnFree->SetActive(freeLeft);
+  auto* rt = btnCoin ? btnCoin->GetComponent<eng::RectTransform>() : nullptr;
+  if (!rt) return;
+  if (!coinHomeKnown) {
+    coinHomeX = rt->anchoredPosition.x;
+    coinHomeKnown = true;
+  }
+  rt->anchoredPosition.x = freeLeft ? coinHomeX : 0;
+}
+
+FreeOffer FreeOfferOfBooster(int index) {
+  return index == 3 ? FreeOffer::AutoPlay : FreeOffer::Booster;
+}
+
+void PannelBuyBooster::ShowFree() {
+  const GameServices* services = GameServices::Find(GetEngine());
+  const bool left = !services || services->freeOffers.Left(FreeOfferOfBooster(indexBooster));
+  ShowFreeOffer(btnBuyFree, btnBuyCoin, coinHomeX_, coinHomeKnown_, left);
+}
+
 void PannelBuyBooster::Awake() {
   uiManager = UIManager::instance;
 }
@@ -25,6 +47,7 @@ void PannelBuyBooster::OnEnable() {
     gm->lockAllSnake = true;
     gm->onMoveBangChuyen = false;
   }
+  ShowFree();
 }
 
 void PannelBuyBooster::OnDisable() {
@@ -41,6 +64,7 @@ void PannelBuyBooster::LoadTypeBoosterBuy(int index) {
   const int price =
       index >= 0 && index < 4 ? TuningOf(GetEngine()).coinBuyBooster[static_cast<size_t>(index)] : 0;
   ShowPrice(txtValueCoinBuy, price);
+  ShowFree();
 }
 
 void PannelBuyBooster::BuyBooster(bool ads) {
@@ -48,6 +72,9 @@ void PannelBuyBooster::BuyBooster(bool ads) {
   GameManager* gm = GameManager::instance;
   if (!ui || !gm || indexBooster < 0 || indexBooster > 3) return;
   if (ads) {
+    // One free booster per level: a press after it is spent grants nothing (its button is hidden).
+    GameServices* services = GameServices::Find(GetEngine());
+    if (services && !services->freeOffers.Take(FreeOfferOfBooster(indexBooster))) return;
     ui->ClaimBooster(1, indexBooster, 0);
   } else {
     const int price = TuningOf(GetEngine()).coinBuyBooster[static_cast<size_t>(indexBooster)];

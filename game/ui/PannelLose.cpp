@@ -6,8 +6,8 @@
 #include "game/core/Tuning.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
-#include "game/ui/PannelBuyBooster.h"
 #include "game/planner/RefreshDataLoadlevel.h"
+#include "game/ui/PannelBuyBooster.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -33,8 +33,8 @@ void PannelLose::OnEnable() {
   const bool slot = lm && lm->Get_IndexPark_Unlock() != -1;
   if (objContinue_Unlock) objContinue_Unlock->SetActive(slot);
   if (objContinue_Sort) objContinue_Sort->SetActive(!slot);
-  UIManager* ui = Ui(uiManager);
-  const bool freeLeft = !(ui && ui->freeContinueUsed);
+  const GameServices* services = GameServices::Find(GetEngine());
+  const bool freeLeft = services && services->freeOffers.Left(FreeOffer::Continue);
   for (eng::GameObject* b : btnContinueFree)
     if (b) b->SetActive(freeLeft);
   for (size_t i = 0; i < btnContinueCoin.size(); ++i) {
@@ -58,9 +58,9 @@ void PannelLose::OnDisable() {
 
 void PannelLose::Btn_Continue(bool ads) {
   if (ads) {
-    UIManager* ui = Ui(uiManager);
-    if (ui && ui->freeContinueUsed) return;  // spent for this level: its button is hidden
-    if (ui) ui->freeContinueUsed = true;
+    GameServices* services = GameServices::Find(GetEngine());
+    // Spent for this level: its button is hidden.
+    if (!services || !services->freeOffers.Take(FreeOffer::Continue)) return;
     Continue();
     return;
   }

@@ -37,7 +37,7 @@ class PannelLose : public eng::Component {
 
   /// The continue button of either offer: `ads` true is the free variant, false the coin variant.
   /// With no advert service to stand before it, the free variant is granted once per level
-  /// (UIManager::freeContinueUsed); after that only coins continue, and a free press does nothing.
+  /// (the level's free offers); after that only coins continue, and a free press does nothing.
   void Btn_Continue(bool ads);
   /// The final view's words for a loss with `foodsLeft` of `foodsPlanned` foods still to send:
   /// "So close!" only when at most a quarter (and at least one) was left.

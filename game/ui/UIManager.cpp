@@ -53,7 +53,7 @@ LevelManager* UIManager::LM() const {
 void UIManager::LoadLevel() {
   GameManager* gm = GameManager::instance;
   onUseVipSlot = false;
-  freeContinueUsed = false;
+  if (GameServices* services = GameServices::Find(GetEngine())) services->freeOffers.Reset();
   int level = gm ? gm->levelNow : 1;
   if (txtLevel) txtLevel->text = "LEVEL " + std::to_string(level);
   if (level >= 2) {

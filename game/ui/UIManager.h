@@ -85,7 +85,6 @@ class UIManager : public eng::Component {
   float timeChangeTextCoin = 0;
   int coutShowCheat = 0;
   /// This level's free continue has been taken (one per level; reset by LoadLevel).
-  bool freeContinueUsed = false;
 
   // --- Operations -----------------------------------------------------------------------------
   void LoadLevel();
