@@ -55,7 +55,7 @@ bool Harness::WaitUntilPlayable(int maxFrames) {
 }
 
 void Harness::TapScreen(eng::Vec2 pixel) {
-  runtime_.Engine().Script().TapAt(pixel, runtime_.Engine().Time());
+  runtime_.Engine().Script().TapAt(pixel, runtime_.Engine().RunTime());
 }
 
 void Harness::TapWorld(eng::Vec3 world) {

@@ -2,6 +2,7 @@
 
 #include "app/BoosterPresses.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -59,14 +60,16 @@ Usage: snakebelt [options]
                           the frame and the seed
   --report FILE           write a JSON report of the run when it ends
   --until-outcome         end the run as soon as the level is won or lost
-  --tap X,Y@SECONDS       tap the window point (X, Y) at that game time (repeatable)
-  --type TEXT@SECONDS     type TEXT into the focused text field at that game time (repeatable;
+  --tap X,Y@SECONDS       tap the window point (X, Y) at that time (repeatable)
+  --type TEXT@SECONDS     type TEXT into the focused text field at that time (repeatable;
                           the last @ splits, so TEXT may hold one)
-  --key NAME@SECONDS      press one key at that game time (repeatable): Return, Escape,
+  --key NAME@SECONDS      press one key at that time (repeatable): Return, Escape,
                           Backspace, Space, Tab, Left, Right, Up, Down, or a digit 0-9
   --booster NAME@SECONDS  press a booster's button at that game time, as a tap on it would
                           (sort, shuffle, vip, autoplay; repeatable); autoplay also buys it on
                           its panel, with coins when they suffice, else free
+  --focus-loss SECONDS    the window loses focus at that time and comes back 60 frames later; the
+                          game pauses and waits for a tap (repeatable)
   --memory-store          keep settings in memory only (nothing is saved)
   --first-frame-file FILE write the system's monotonic clock (ns) when the first frame has been
                           drawn (start-up benchmarks)
@@ -160,6 +163,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.untilOutcome = true;
     } else if (a == "--memory-store") {
       o.memoryStore = true;
+    } else if (a == "--focus-loss") {
+      double t;
+      if (!value(v) || !ParseDouble(v, t) || t < 0) return fail("--focus-loss needs SECONDS, e.g. 4.5");
+      o.focusLosses.push_back(t);
     } else if (a == "--tap") {
       if (!value(v)) return fail("--tap needs X,Y@SECONDS, e.g. 270,480@2.5");
       auto comma = v.find(','), at = v.find('@');
@@ -201,6 +208,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       return fail("unknown argument \"" + a + "\" (see --help)");
     }
   }
+  std::sort(o.focusLosses.begin(), o.focusLosses.end());
   return o;
 }
 

@@ -54,6 +54,7 @@ struct Options {
   std::vector<ScriptedKey> keys;
   std::vector<ScriptedText> texts;
   std::vector<ScriptedBooster> boosters;
+  std::vector<double> focusLosses;  // run seconds at which the window loses focus (back 1 s later)
   int width = 540, height = 960;
   bool softwareRender = false;
   bool memoryStore = false;  // keep settings in memory only (tools, benchmarks)

@@ -41,6 +41,7 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
 #include "game/planner/RefreshDataLoadlevel.h"
+#include "game/ui/PannelPause.h"
 #include "game/ui/UIManager.h"
 
 namespace app {
@@ -271,6 +272,7 @@ void Runtime::Step() {
     ui_->SetWindowSize(events.resized->width, events.resized->height);
   }
   platform_->ApplyFrameState(in, ui_->Focused() != nullptr);
+  ScriptedFocus();
   if (bot_) bot_->BeforeFrame();
   if (randomPlayer_) randomPlayer_->BeforeFrame();
   if (presses_) {
@@ -340,6 +342,25 @@ int Runtime::Run() {
     }
   }
   return code;
+}
+
+void Runtime::ScriptedFocus() {
+  constexpr uint64_t kAwayFrames = 60;
+  if (focusBackFrame_ != 0 && frames_ >= focusBackFrame_) {
+    focusBackFrame_ = 0;
+    WindowFocus(true);
+  }
+  if (focusBackFrame_ == 0 && focusNext_ < options_.focusLosses.size() &&
+      engine_->RunTime() + 1e-9 >= options_.focusLosses[focusNext_]) {
+    ++focusNext_;
+    focusBackFrame_ = frames_ + kAwayFrames;
+    WindowFocus(false);
+  }
+}
+
+void Runtime::WindowFocus(bool focused) {
+  for (game::PannelPause* pause : engine_->FindAll<game::PannelPause>())
+    focused ? pause->OnFocusGained() : pause->OnFocusLost();
 }
 
 // --- Outcome and report --------------------------------------------------------------------------

@@ -64,6 +64,11 @@ class Runtime {
   /// Steps until `done` holds or `maxFrames` pass; true when it held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames);
 
+  /// The window lost (false) or regained (true) the player's attention: focus, minimise, or on a
+  /// phone the app going to the background. The game pauses itself while away. The window's events
+  /// and --focus-loss both come through here.
+  void WindowFocus(bool focused);
+
   /// The outcome of the level being played now (Error: its file could not be loaded).
   Outcome CurrentOutcome() const;
   /// Writes the run report (the JSON object of --report).
@@ -86,6 +91,8 @@ class Runtime {
   int StartLevel() const { return startLevel_; }
 
  private:
+  /// Runs the --focus-loss script: each loss at its time, each return a second of frames later.
+  void ScriptedFocus();
   Options options_;
   eng::Log log_;
   std::unique_ptr<eng::Store> store_;
@@ -109,6 +116,8 @@ class Runtime {
   std::unique_ptr<BoosterPresses> presses_;
   bool quit_ = false;
   bool sdlVideo_ = false;
+  size_t focusNext_ = 0;         // next --focus-loss to run
+  uint64_t focusBackFrame_ = 0;  // frame at which a scripted loss ends (0: none running)
   uint64_t frames_ = 0;
   std::string broken_;
   int startLevel_ = 1;

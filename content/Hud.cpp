@@ -27,6 +27,7 @@
 #include "game/ui/Loading.h"
 #include "game/ui/PannelHome.h"
 #include "game/ui/PannelLose.h"
+#include "game/ui/PannelPause.h"
 #include "game/ui/PannelSetting.h"
 #include "game/ui/PannelWin.h"
 #include "game/ui/RippleButton.h"
@@ -427,6 +428,22 @@ eng::GameObject* BuildCoinEffect(eng::Engine& e) {
 
 }  // namespace
 
+// The overlay of the pause the game takes while its window is away: over everything, it takes
+// every tap, and its tap resumes play.
+static void BuildPauseOverlay(eng::Engine& e) {
+  eng::GameObject* canvas = CanvasRoot(e, "PannelPause", 300);
+  e.DontDestroyOnLoad(canvas);
+  auto* pause = canvas->AddComponent<game::PannelPause>();
+  eng::GameObject* overlay = Node(e, canvas, "Overlay", kStretch, {}, {});
+  eng::UiImage* shade = Shade(e, overlay, 0.72f);
+  auto* tap = shade->gameObject()->AddComponent<eng::UiButton>();
+  tap->onClick = [pause] { pause->Continue(); };
+  Image(e, overlay, "Play", "ui/booster_auto", kCenter, {0, -80}, {300, 300})->raycastTarget = false;
+  pause->txtMessage = Label(e, overlay, "Message", "PAUSED", 88, kCenter, {0, 160}, {900, 140}, kWhite);
+  pause->objOverlay = overlay;
+  overlay->SetActive(false);
+}
+
 // ---- HUD --------------------------------------------------------------------------------------
 
 game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelManager* lm) {
@@ -555,6 +572,7 @@ game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelMana
     e.DontDestroyOnLoad(o);
     *field = o;
   }
+  BuildPauseOverlay(e);
   return ui;
 }
 

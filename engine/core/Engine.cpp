@@ -317,8 +317,10 @@ void Engine::RemoveModule(EngineModule* module) {
   modules_.erase(std::remove(modules_.begin(), modules_.end(), module), modules_.end());
 }
 
-void Engine::Frame(float dt) {
+void Engine::Frame(float frameSeconds) {
   ++frame_;
+  runTime_ += frameSeconds;
+  const float dt = timeHeld_ ? 0.0f : frameSeconds;
   deltaTime_ = dt;
   time_ += dt;
 
@@ -335,7 +337,7 @@ void Engine::Frame(float dt) {
     for (auto* m : modules_) m->AfterFixedStep();
   }
 
-  script_.Feed(input_, time_);
+  script_.Feed(input_, runTime_);
   for (auto* m : modules_) m->HandleInput(input_);
 
   for (size_t i = 0; i < updaters_.size(); ++i) {

@@ -12,6 +12,7 @@
 //   8. the modules' Render;
 //   9. end-of-frame sequences; destroyed objects are freed.
 // Frame time is real time (capped) in a window and exactly 1/60 s headless; the caller decides.
+// While time is held (the game paused in the background) steps 3, 6 and 7 see no time pass.
 #pragma once
 
 #include <deque>
@@ -160,7 +161,15 @@ class Engine {
   // --- Frame ---------------------------------------------------------------------------------
   /// Runs one frame of `dt` seconds.
   void Frame(float dt);
+  /// Game time: the sum of the frames' times, less the frames run while time was held.
   double Time() const { return time_; }
+  /// Seconds of frames run since the start, held or not (scripted input follows this clock).
+  double RunTime() const { return runTime_; }
+  /// While held, frames still handle input and run their Update hooks, but game time stands still:
+  /// no fixed steps, no timed sequence or pooled return comes due, tweens and animators do not move
+  /// (DeltaTime() is 0). The game holds time while it is paused in the background.
+  void HoldTime(bool held) { timeHeld_ = held; }
+  bool TimeHeld() const { return timeHeld_; }
   float DeltaTime() const { return deltaTime_; }
   uint64_t FrameCount() const { return frame_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -262,6 +271,8 @@ class Engine {
   std::vector<EngineModule*> modules_;
 
   double time_ = 0;
+  double runTime_ = 0;
+  bool timeHeld_ = false;
   float deltaTime_ = 0;
   double fixedAccumulator_ = 0;
   uint64_t frame_ = 0;
