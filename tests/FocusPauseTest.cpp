@@ -13,6 +13,7 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
 #include "game/ui/PannelPause.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -117,14 +118,17 @@ TEST(FocusPause, AwayTapsDoNotResumeAndAPanelsOwnPauseOutlastsIt) {
   h.Game().ContinueLevel();
 }
 
-TEST(FocusPause, EnterAlsoContinues) {
-  app::Harness h(ThreeSnakes());
-  ASSERT_TRUE(h.WaitUntilPlayable());
-  h.Run().WindowFocus(false);
-  h.Run().WindowFocus(true);
-  h.Engine().Script().KeyAt(eng::Key::Enter, h.Engine().RunTime());
-  h.Step(2);
-  EXPECT_FALSE(Pause(h)->paused);
+TEST(FocusPause, EnterSpaceAndEscAlsoContinueAndEscOpensNothingBehindTheOverlay) {
+  for (eng::Key key : {eng::Key::Enter, eng::Key::Space, eng::Key::Escape}) {
+    app::Harness h(ThreeSnakes());
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    h.Run().WindowFocus(false);
+    h.Run().WindowFocus(true);
+    h.Engine().Script().KeyAt(key, h.Engine().RunTime());
+    h.Step(2);
+    EXPECT_FALSE(Pause(h)->paused);
+    EXPECT_TRUE(h.Ui()->ShownPanels().empty());
+  }
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ void UIManager::Change_Value_Coin(int value, bool useEff, eng::Vec3 posIns) {
 
 void UIManager::Update() {
   eng::Input& input = GetEngine().GetInput();
-  if (input.ActionWentDown(actions::kBack)) {
+  // While the game is paused in the background its overlay is the top panel: back is its own.
+  if (input.ActionWentDown(actions::kBack) && !GetEngine().TimeHeld()) {
     input.ConsumeAction(actions::kBack);
     Back();
   }
