@@ -125,8 +125,10 @@ game::GaraManager* BuildGarage(eng::Engine& e, const GarageDef& def, const BootC
   gara->txtSum->sortingOrder = kOrderGarage + 3;
   sign->SetActive(false);  // shown at set-up
   if (auto* services = game::GameServices::Find(e)) {
-    for (int c = 0; c < game::kColorCount; ++c)
+    for (int c = 0; c < game::kColorCount; ++c) {
       gara->color[static_cast<size_t>(c)] = services->Sprite("garage/sign_" + std::to_string(c));
+      gara->colorMarked[static_cast<size_t>(c)] = services->Sprite("garage/msign_" + std::to_string(c));
+    }
     gara->colorDone = services->Sprite("garage/done");
   }
 

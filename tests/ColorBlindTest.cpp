@@ -23,6 +23,7 @@
 #include "game/gameplay/ColorBlindMode.h"
 #include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GaraManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
@@ -239,17 +240,17 @@ TEST_F(MarkedArt, MarksDifferInShapeNotOnlyInTheColourUnderThem) {
 
 // --- The switch ----------------------------------------------------------------------------------
 
-app::HarnessOptions ThreeSnakes(std::vector<std::pair<std::string, int>> stored = {}) {
+app::HarnessOptions Fixture(const std::string& file, std::vector<std::pair<std::string, int>> stored = {}) {
   app::HarnessOptions o;
   o.level = 2;
-  o.levelFile = app::FixturePath("three_snakes.json");
+  o.levelFile = app::FixturePath(file);
   o.pictures = true;
   o.stored = std::move(stored);
   return o;
 }
 
-// True when every snake head and body piece and every food shows a marked picture (`marked`) or
-// every one shows a plain one.
+// True when every snake head and body piece, every food and every garage sign shows a marked
+// picture (`marked`) or every one shows a plain one.
 void ExpectBoardMarked(app::Harness& h, bool marked) {
   int checked = 0;
   auto isMarked = [](const eng::Sprite* s) {
@@ -268,6 +269,11 @@ void ExpectBoardMarked(app::Harness& h, bool marked) {
     EXPECT_EQ(isMarked(f->imgIcon->sprite), marked) << "food";
     ++checked;
   }
+  for (game::GaraManager* g : h.Engine().FindAll<game::GaraManager>()) {
+    if (g->colorShown < 0) continue;
+    ASSERT_NE(g->sprColor->sprite, nullptr);
+    EXPECT_EQ(g->sprColor->sprite->name.rfind("garage/msign_", 0) == 0, marked) << "garage sign";
+  }
   EXPECT_GT(checked, 10);
 }
 
@@ -276,7 +282,7 @@ TEST(ColorBlindMode, OffByDefaultAndAStoredOnStartsMarked) {
     SCOPED_TRACE(stored);
     std::vector<std::pair<std::string, int>> s;
     if (stored >= 0) s = {{game::KeySave::colorBlindMode, stored}};
-    app::Harness h(ThreeSnakes(s));
+    app::Harness h(Fixture("three_snakes.json", s));
     ASSERT_TRUE(h.WaitUntilPlayable());
     h.Step(30);  // every body segment built
     EXPECT_EQ(game::ColorBlindMode::IsOn(), stored == 1);
@@ -285,33 +291,36 @@ TEST(ColorBlindMode, OffByDefaultAndAStoredOnStartsMarked) {
 }
 
 TEST(ColorBlindMode, TheSettingsSwitchStoresTheModeAndReskinsTheBoardAtOnce) {
-  app::Harness h(ThreeSnakes());
-  ASSERT_TRUE(h.WaitUntilPlayable());
-  h.Step(30);
-  h.Ui()->ShowSetting();
-  h.Step();
-  auto* panel = h.Ui()->pannelSetting->GetComponent<game::PannelSetting>();
-  EXPECT_EQ(panel->useColorBlind, 0);
-  EXPECT_TRUE(panel->obj_Off_ColorBlind->ActiveSelf());
-  EXPECT_FALSE(panel->obj_On_ColorBlind->ActiveSelf());
-  eng::Store& store = h.Run().Store();
-  for (bool on : {true, false}) {
-    SCOPED_TRACE(on ? "switched on" : "switched off again");
+  for (const char* level : {"three_snakes.json", "garage_three.json"}) {
+    SCOPED_TRACE(level);
+    app::Harness h(Fixture(level));
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    h.Step(30);
+    h.Ui()->ShowSetting();
+    h.Step();
+    auto* panel = h.Ui()->pannelSetting->GetComponent<game::PannelSetting>();
+    EXPECT_EQ(panel->useColorBlind, 0);
+    EXPECT_TRUE(panel->obj_Off_ColorBlind->ActiveSelf());
+    EXPECT_FALSE(panel->obj_On_ColorBlind->ActiveSelf());
+    eng::Store& store = h.Run().Store();
+    for (bool on : {true, false}) {
+      SCOPED_TRACE(on ? "switched on" : "switched off again");
+      panel->ChangeStateColorBlind();
+      EXPECT_EQ(panel->useColorBlind, on ? 1 : 0);
+      EXPECT_EQ(panel->obj_On_ColorBlind->ActiveSelf(), on);
+      EXPECT_EQ(panel->obj_Off_ColorBlind->ActiveSelf(), !on);
+      EXPECT_EQ(store.GetInt(game::KeySave::colorBlindMode, -1), on ? 1 : 0);
+      ExpectBoardMarked(h, on);
+    }
+    // Foods laid after the switch follow it too: switch on, replay the level, check the new belt.
     panel->ChangeStateColorBlind();
-    EXPECT_EQ(panel->useColorBlind, on ? 1 : 0);
-    EXPECT_EQ(panel->obj_On_ColorBlind->ActiveSelf(), on);
-    EXPECT_EQ(panel->obj_Off_ColorBlind->ActiveSelf(), !on);
-    EXPECT_EQ(store.GetInt(game::KeySave::colorBlindMode, -1), on ? 1 : 0);
-    ExpectBoardMarked(h, on);
+    panel->Close();
+    h.Ui()->Replay(false);
+    h.Step(5);
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    h.Step(30);
+    ExpectBoardMarked(h, true);
   }
-  // Foods laid after the switch follow it too: switch on, replay the level, check the new belt.
-  panel->ChangeStateColorBlind();
-  panel->Close();
-  h.Ui()->Replay(false);
-  h.Step(5);
-  ASSERT_TRUE(h.WaitUntilPlayable());
-  h.Step(30);
-  ExpectBoardMarked(h, true);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/gameplay/BodySnakeManager.h"
 #include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/GaraManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/SnakeManager.h"
 
@@ -31,6 +32,7 @@ void ColorBlindMode::Apply(eng::Engine& engine) {
       if (body) body->ChangeSkin(snake->skinID);
   }
   for (FoodManager* food : engine.FindAll<FoodManager>()) food->ShowColor();
+  for (GaraManager* garage : engine.FindAll<GaraManager>()) garage->ShowSign();
 }
 
 }  // namespace game

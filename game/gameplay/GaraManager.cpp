@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextRenderer.h"
+#include "game/gameplay/GameManager.h"
 #include "game/gameplay/SnakeManager.h"
 
 namespace game {
@@ -40,11 +41,20 @@ void GaraManager::Start() {
 
 void GaraManager::ShowColorNext(SnakeColor colorShow) {
   const int c = ToInt(colorShow);
-  if (sprColor && c >= 0 && c < kColorCount) sprColor->sprite = color[static_cast<size_t>(c)];
+  if (c >= 0 && c < kColorCount) colorShown = c;
+  ShowSign();
   if (txtSum) txtSum->text = std::to_string(static_cast<int>(listSnake.size()) - indexShow);
 }
 
+void GaraManager::ShowSign() {
+  if (!sprColor || colorShown < 0 || colorShown >= kColorCount) return;
+  const auto i = static_cast<size_t>(colorShown);
+  const bool marked = GameManager::instance && GameManager::instance->colorBlindMode && colorMarked[i];
+  sprColor->sprite = marked ? colorMarked[i] : color[i];
+}
+
 void GaraManager::ShowDone() {
+  colorShown = -1;
   if (sprColor) sprColor->sprite = colorDone;
   if (txtSum) txtSum->text = "0";
 }

@@ -26,16 +26,18 @@ class GaraManager : public eng::Component {
   // --- Set in the level ---------------------------------------------------------------------------
   std::vector<SnakeManager*> listSnake;  ///< the queue, in the order the snakes come out
   eng::SpriteRenderer* sprColor = nullptr;
-  std::array<const eng::Sprite*, kColorCount> color{};  ///< sign of each colour, Red..Sky
-  const eng::Sprite* colorDone = nullptr;               ///< shown once the garage is empty
-  uint32_t snakeLayer = 0;                              ///< layers the exit rays see
-  eng::TextRenderer* txtSum = nullptr;                  ///< snakes still inside
-  eng::GameObject* posRaycast1 = nullptr;               ///< exit rays run along local +x
+  std::array<const eng::Sprite*, kColorCount> color{};        ///< sign of each colour, Red..Sky
+  std::array<const eng::Sprite*, kColorCount> colorMarked{};  ///< the same with the colour's mark
+  const eng::Sprite* colorDone = nullptr;                     ///< shown once the garage is empty
+  uint32_t snakeLayer = 0;                                    ///< layers the exit rays see
+  eng::TextRenderer* txtSum = nullptr;                        ///< snakes still inside
+  eng::GameObject* posRaycast1 = nullptr;                     ///< exit rays run along local +x
   eng::GameObject* posRaycast2 = nullptr;
   std::vector<eng::GameObject*> posSnakeOut;  ///< exit points of 4-, 6- and 10-food snakes
 
   // --- Run time -------------------------------------------------------------------------------------
-  int indexShow = 0;  ///< the next snake to come out; listSnake.size() - indexShow are inside
+  int indexShow = 0;    ///< the next snake to come out; listSnake.size() - indexShow are inside
+  int colorShown = -1;  ///< the colour on the sign; -1 before the first and once done
 
   /// True when a snake ("BotHead") is the first thing either exit ray meets, or the snake let out
   /// last is still on its way to the exit; an empty garage is never blocked.
@@ -44,6 +46,8 @@ class GaraManager : public eng::Component {
   void SnakeOutGara();
   /// Shows the sign of `colorShow` (unchanged for NoColor) and the count still inside.
   void ShowColorNext(SnakeColor colorShow);
+  /// Draws the sign of colorShown again, marked or not as the colour-blind mode says.
+  void ShowSign();
   /// Whether every snake has come out.
   bool Empty() const { return indexShow >= static_cast<int>(listSnake.size()); }
 
