@@ -118,8 +118,8 @@ TEST(FocusPause, AwayTapsDoNotResumeAndAPanelsOwnPauseOutlastsIt) {
   h.Game().ContinueLevel();
 }
 
-TEST(FocusPause, EnterSpaceAndEscAlsoContinueAndEscOpensNothingBehindTheOverlay) {
-  for (eng::Key key : {eng::Key::Enter, eng::Key::Space, eng::Key::Escape}) {
+TEST(FocusPause, EnterAndEscAlsoContinueAndEscOpensNothingBehindTheOverlay) {
+  for (eng::Key key : {eng::Key::Enter, eng::Key::Escape}) {
     app::Harness h(ThreeSnakes());
     ASSERT_TRUE(h.WaitUntilPlayable());
     h.Run().WindowFocus(false);

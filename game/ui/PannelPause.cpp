@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
+#include "game/core/Actions.h"
 #include "game/gameplay/GameManager.h"
 
 namespace game {
@@ -36,11 +37,7 @@ bool PannelPause::Continue() {
 void PannelPause::Update() {
   if (!paused || away) return;
   const eng::Input& in = GetEngine().GetInput();
-  for (eng::Key k : {eng::Key::Enter, eng::Key::Space, eng::Key::Escape})
-    if (in.KeyWentDown(k)) {
-      Continue();
-      return;
-    }
+  if (in.ActionWentDown(actions::kSelect) || in.ActionWentDown(actions::kBack)) Continue();
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The pause the game puts itself in when its window loses focus or is minimised (on a phone: the
 // app goes to the background). The level pauses (GameManager::PauseLevel) and the engine holds
 // game time, so timers, the belt, snakes, tweens and timed sequences all stand still. When the
-// window comes back a "tap to continue" overlay waits; the tap (or Enter, Space, Esc) resumes play
+// window comes back a "tap to continue" overlay waits; the tap (or Enter, Esc) resumes play
 // exactly where it was. Everything stored is already durable, so a kill while away loses nothing.
 #pragma once
 
