@@ -24,6 +24,7 @@
 #include "game/gameplay/KeySave.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/ui/Effect_UI_Manager.h"
+#include "game/ui/KeyboardCursor.h"
 #include "game/ui/Loading.h"
 #include "game/ui/PannelHome.h"
 #include "game/ui/PannelLose.h"
@@ -444,6 +445,28 @@ static void BuildPauseOverlay(eng::Engine& e) {
   overlay->SetActive(false);
 }
 
+// The keyboard and pad cursor: a marker over the chosen snake (board art, over the snakes) and a
+// ring round the focused button of a panel (over every panel, never taking a tap).
+static void BuildKeyboardCursor(eng::Engine& e) {
+  eng::GameObject* holder = e.CreateObject("KeyboardCursor");
+  e.DontDestroyOnLoad(holder);
+  auto* cursor = holder->AddComponent<game::KeyboardCursor>();
+  eng::GameObject* marker = e.CreateObject("Marker", holder);
+  marker->SetPosition({0, 0, -1});
+  auto* r = marker->AddComponent<eng::SpriteRenderer>();
+  if (auto* services = game::GameServices::Find(e)) r->sprite = services->Sprite("fx/cursor");
+  r->sortingOrder = 70;
+  marker->SetActive(false);
+  cursor->objCursor = marker;
+  eng::GameObject* canvas = CanvasRoot(e, "KeyboardFocus", 250);
+  e.DontDestroyOnLoad(canvas);
+  eng::UiImage* ring = Image(e, canvas, "Ring", "ui/focus_ring", kTopLeft, {}, {100, 100});
+  ring->raycastTarget = false;
+  ring->gameObject()->GetComponent<eng::RectTransform>()->pivot = {0.5f, 0.5f};
+  ring->gameObject()->SetActive(false);
+  cursor->objFocus = ring->gameObject();
+}
+
 // ---- HUD --------------------------------------------------------------------------------------
 
 game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelManager* lm) {
@@ -573,6 +596,7 @@ game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelMana
     *field = o;
   }
   BuildPauseOverlay(e);
+  BuildKeyboardCursor(e);
   return ui;
 }
 

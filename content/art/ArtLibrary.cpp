@@ -140,6 +140,8 @@ std::vector<std::string> ArtNames() {
   for (int c = 0; c < art::kSnakeColorCount; ++c) add("garage/msign_%d", c);
   for (int c = 0; c < art::kSnakeColorCount; ++c) add("ui/mark_%d", c);
   names.emplace_back("ui/icon_marks");
+  names.emplace_back("fx/cursor");
+  names.emplace_back("ui/focus_ring");
   return names;
 }
 

@@ -181,6 +181,38 @@ void DrawBareMarks(ArtList& out) {
   out.push_back(icon.Finish("ui/icon_marks", 1));
 }
 
+// The keyboard and pad cursor: four bright corners over a snake's head, and a ring round a focused
+// interface button (sliced, so it fits any button).
+void DrawCursorArt(ArtList& out) {
+  {
+    BoardCanvas c(1.25, 1.25);
+    cairo_t* cr = c.cr();
+    const double h = 0.5, arm = 0.2;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int sx : {-1, 1})
+      for (int sy : {-1, 1}) {
+        cairo_move_to(cr, sx * h, sy * (h - arm));
+        cairo_line_to(cr, sx * h, sy * h);
+        cairo_line_to(cr, sx * (h - arm), sy * h);
+      }
+    StrokeKeep(cr, kInk, 0.11);
+    StrokeKeep(cr, kGold, 0.06);
+    cairo_new_path(cr);
+    out.push_back(c.Finish("fx/cursor"));
+  }
+  {
+    Canvas c(160, 160);
+    c.CentreUnits(1);
+    cairo_t* cr = c.cr();
+    RoundedRect(cr, -70, -70, 140, 140, 36);
+    StrokeKeep(cr, kInk, 18);
+    StrokeKeep(cr, kGold, 10);
+    cairo_new_path(cr);
+    out.push_back(c.Finish("ui/focus_ring", 1, {0.5f, 0.5f}, 56));
+  }
+}
+
 }  // namespace
 
 void AddMarkJobs(ArtJobs& jobs) {
@@ -188,6 +220,7 @@ void AddMarkJobs(ArtJobs& jobs) {
   AddMarkedFoodJobs(jobs);
   AddMarkedBoardJobs(jobs);
   jobs.push_back(DrawBareMarks);
+  jobs.push_back(DrawCursorArt);
 }
 
 }  // namespace content::art

@@ -194,18 +194,7 @@ void GameManager::Update() {
   if (input.PointerWentDown()) {
     if (IsOverUI()) return;  // the interface has this tap, cheat cursor included
     if (onCheat && objHandVideo) objHandVideo->Play("handvideoclick");
-    if (camera) {
-      if (eng::GameObject* ripple =
-              engine.Pool().Spawn(effDown, camera->ScreenToWorld(pointer, kPointerDepth)))
-        engine.Pool().Despawn(ripple, 1);
-      if (eng::Physics* physics = eng::Physics::Of(engine)) {
-        auto hit = physics->SphereCast(*camera, pointer, Tune().r_SphereCast, Tune().dis_SphereCast,
-                                       Tune().layer_SphereCast);
-        if (hit && hit->collider)
-          if (auto* snake = hit->collider->gameObject()->GetComponent<SnakeManager>())
-            snake->Check_Snake_Move();
-      }
-    }
+    TapBoard(pointer);
   }
 
   if (onCheat && objHandVideo) {
@@ -215,6 +204,27 @@ void GameManager::Update() {
     }
     if (camera) objHandVideo->gameObject()->SetPosition(camera->ScreenToWorld(pointer, kPointerDepth));
   }
+}
+
+void GameManager::TapBoard(eng::Vec2 screen) {
+  eng::Engine& engine = GetEngine();
+  eng::Camera* camera = eng::Camera::Main();
+  if (!camera) return;
+  if (eng::GameObject* ripple = engine.Pool().Spawn(effDown, camera->ScreenToWorld(screen, kPointerDepth)))
+    engine.Pool().Despawn(ripple, 1);
+  if (eng::Physics* physics = eng::Physics::Of(engine)) {
+    auto hit = physics->SphereCast(*camera, screen, Tune().r_SphereCast, Tune().dis_SphereCast,
+                                   Tune().layer_SphereCast);
+    if (hit && hit->collider)
+      if (auto* snake = hit->collider->gameObject()->GetComponent<SnakeManager>()) snake->Check_Snake_Move();
+  }
+}
+
+bool GameManager::TapScreen(eng::Vec2 screen) {
+  eng::UiSystem* ui = eng::UiSystem::Of(GetEngine());
+  if (ui && ui->IsPointerOverUi(screen)) return false;
+  TapBoard(screen);
+  return true;
 }
 
 void GameManager::On_Off_HandVideo() {

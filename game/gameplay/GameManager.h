@@ -94,6 +94,12 @@ class GameManager : public eng::Component {
   void Change_Value_Coin(int value);
   static std::string Convert_Coin(int coin);
   bool IsOverUI() const;
+  /// A tap on the board at a window point, as the pointer's: the ripple, then the sphere cast to
+  /// the snake under it (which decides whether the tap counts).
+  void TapBoard(eng::Vec2 screen);
+  /// A tap at a window point that the interface did not take (false when it lies over it): the
+  /// keyboard cursor's Enter comes through here, so it taps exactly as a click would.
+  bool TapScreen(eng::Vec2 screen);
   void ShowEffCoin(eng::Vec3 position);
   void Play_Eff_SnakeHit(eng::Vec3 position);
   void Play_Eff_StoneBreak(eng::Vec3 position);
