@@ -267,6 +267,7 @@ void Runtime::Step() {
   eng::Input& in = engine_->GetInput();
   eng::PlatformEvents events = platform_->PumpEvents(in);
   if (events.quit) quit_ = true;
+  if (events.focus) WindowFocus(*events.focus);
   if (events.resized) {
     eng::Camera::SetScreenSize(events.resized->width, events.resized->height);
     ui_->SetWindowSize(events.resized->width, events.resized->height);

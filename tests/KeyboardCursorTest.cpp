@@ -1,6 +1,7 @@
 // Keyboard and pad play: the cursor's choice of the nearest snake in a direction, Enter tapping a
 // snake exactly as a click does, the cursor showing on the first key and hiding on a touch, the
 // focus moving between a panel's buttons and pressing them, and 1-4 pressing the boosters.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/Harness.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Ui.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SnakeManager.h"
@@ -197,6 +199,28 @@ TEST(KeyboardCursor, DigitsPressTheBoosters) {
   h.Step();
   const std::vector<std::string> shown = h.Ui()->ShownPanels();
   EXPECT_NE(std::find(shown.begin(), shown.end(), "buyBooster"), shown.end());
+}
+
+TEST(KeyboardCursor, PadButtonsComeInAsTheKeysTheCursorReads) {
+  struct Case {
+    int button;
+    eng::Key key;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, eng::Key::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, eng::Key::Right},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, eng::Key::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, eng::Key::Down},
+      {SDL_CONTROLLER_BUTTON_A, eng::Key::Enter},
+      {SDL_CONTROLLER_BUTTON_B, eng::Key::Escape},
+      {SDL_CONTROLLER_BUTTON_BACK, eng::Key::Escape},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, eng::Key::Digit1},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, eng::Key::Digit2},
+      {SDL_CONTROLLER_BUTTON_X, eng::Key::Unknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eng::PadButtonKey(c.button), c.key) << "button " << c.button;
+  EXPECT_EQ(eng::PadTriggerKey(SDL_CONTROLLER_AXIS_TRIGGERLEFT), eng::Key::Digit3);
+  EXPECT_EQ(eng::PadTriggerKey(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), eng::Key::Digit4);
+  EXPECT_EQ(eng::PadTriggerKey(SDL_CONTROLLER_AXIS_LEFTX), eng::Key::Unknown);
 }
 
 }  // namespace

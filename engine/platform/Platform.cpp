@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/platform/Window.h"
@@ -59,10 +60,50 @@ Key MapKey(SDL_Keycode k) {
   }
 }
 
+}  // namespace
+
+Key PadButtonKey(int sdlButton) {
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::Down;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::Digit1;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::Digit2;
+    default:
+      return Key::Unknown;
+  }
+}
+
+Key PadTriggerKey(int sdlAxis) {
+  if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) return Key::Digit3;
+  if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return Key::Digit4;
+  return Key::Unknown;
+}
+
+namespace {
+
 class SdlPlatform final : public Platform {
  public:
   explicit SdlPlatform(Window& window) : window_(window), last_(SDL_GetPerformanceCounter()) {
     SDL_StopTextInput();  // on while a text field has the keyboard (phones show it then)
+    // Pads: those plugged in now arrive as "device added" events too.
+    pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
+  ~SdlPlatform() override {
+    for (SDL_GameController* p : open_) SDL_GameControllerClose(p);
+    if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
   float BeginFrame() override {
@@ -102,7 +143,33 @@ class SdlPlatform final : public Platform {
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED)
             out.resized = window_.DrawableSize();
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            out.focus = false;
+          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+            out.focus = true;
           break;
+        case SDL_APP_WILLENTERBACKGROUND:  // phones
+          out.focus = false;
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          out.focus = true;
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          if (SDL_GameController* p = SDL_GameControllerOpen(ev.cdevice.which)) open_.push_back(p);
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+          in.KeyPressed(PadButtonKey(ev.cbutton.button));
+          break;
+        case SDL_CONTROLLERAXISMOTION: {
+          // A trigger counts once each time it is pulled past half way.
+          const Key k = PadTriggerKey(ev.caxis.axis);
+          if (k == Key::Unknown) break;
+          const bool pulled = ev.caxis.value > 16384;
+          bool& was = ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? leftPulled_ : rightPulled_;
+          if (pulled && !was) in.KeyPressed(k);
+          was = pulled;
+          break;
+        }
         default:
           break;
       }
@@ -129,6 +196,9 @@ class SdlPlatform final : public Platform {
  private:
   Window& window_;
   uint64_t last_;
+  bool pads_ = false;
+  std::vector<SDL_GameController*> open_;
+  bool leftPulled_ = false, rightPulled_ = false;
 };
 
 }  // namespace

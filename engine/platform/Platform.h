@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Input.h"
 #include "engine/math/PixelSpace.h"
 
 namespace eng {
@@ -21,7 +22,16 @@ class Window;
 struct PlatformEvents {
   bool quit = false;                 // the player closed the window
   std::optional<PixelSize> resized;  // the drawable's new size in pixels, when it changed
+  /// The window lost the player's attention (false: focus lost, minimised, the app sent to the
+  /// background) or got it back (true); the last such change of the pump.
+  std::optional<bool> focus;
 };
+
+/// The key a game-controller button stands for (SDL_GameControllerButton values): the d-pad is the
+/// arrows, A is Enter, B and Back are Esc, the shoulders are 1 and 2. Unknown for the others.
+Key PadButtonKey(int sdlButton);
+/// The key a pulled trigger stands for (SDL_GameControllerAxis values): left 3, right 4.
+Key PadTriggerKey(int sdlAxis);
 
 class Platform {
  public:
