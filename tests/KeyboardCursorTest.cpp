@@ -1,7 +1,6 @@
 // Keyboard and pad play: the cursor's choice of the nearest snake in a direction, Enter tapping a
 // snake exactly as a click does, the cursor showing on the first key and hiding on a touch, the
 // focus moving between a panel's buttons and pressing them, and 1-4 pressing the boosters.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -201,26 +200,24 @@ TEST(KeyboardCursor, DigitsPressTheBoosters) {
   EXPECT_NE(std::find(shown.begin(), shown.end(), "buyBooster"), shown.end());
 }
 
-TEST(KeyboardCursor, PadButtonsComeInAsTheKeysTheCursorReads) {
-  struct Case {
-    int button;
-    eng::Key key;
-  } cases[] = {
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, eng::Key::Left},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, eng::Key::Right},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, eng::Key::Up},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, eng::Key::Down},
-      {SDL_CONTROLLER_BUTTON_A, eng::Key::Enter},
-      {SDL_CONTROLLER_BUTTON_B, eng::Key::Escape},
-      {SDL_CONTROLLER_BUTTON_BACK, eng::Key::Escape},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, eng::Key::Digit1},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, eng::Key::Digit2},
-      {SDL_CONTROLLER_BUTTON_X, eng::Key::Unknown},
+TEST(KeyboardCursor, PadControlsComeInAsTheKeysTheCursorReads) {
+  using P = eng::PadControl;
+  using K = eng::Key;
+  const std::pair<P, K> cases[] = {
+      {P::DpadLeft, K::Left},
+      {P::DpadRight, K::Right},
+      {P::DpadUp, K::Up},
+      {P::DpadDown, K::Down},
+      {P::A, K::Enter},
+      {P::B, K::Escape},
+      {P::Back, K::Escape},
+      {P::LeftShoulder, K::Digit1},
+      {P::RightShoulder, K::Digit2},
+      {P::LeftTrigger, K::Digit3},
+      {P::RightTrigger, K::Digit4},
+      {P::Other, K::Unknown},
   };
-  for (const Case& c : cases) EXPECT_EQ(eng::PadButtonKey(c.button), c.key) << "button " << c.button;
-  EXPECT_EQ(eng::PadTriggerKey(SDL_CONTROLLER_AXIS_TRIGGERLEFT), eng::Key::Digit3);
-  EXPECT_EQ(eng::PadTriggerKey(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), eng::Key::Digit4);
-  EXPECT_EQ(eng::PadTriggerKey(SDL_CONTROLLER_AXIS_LEFTX), eng::Key::Unknown);
+  for (auto [control, key] : cases) EXPECT_EQ(eng::PadKey(control), key) << static_cast<int>(control);
 }
 
 }  // namespace

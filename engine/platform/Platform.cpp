@@ -62,35 +62,63 @@ Key MapKey(SDL_Keycode k) {
 
 }  // namespace
 
-Key PadButtonKey(int sdlButton) {
-  switch (sdlButton) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+Key PadKey(PadControl control) {
+  switch (control) {
+    case PadControl::DpadLeft:
       return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case PadControl::DpadRight:
       return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case PadControl::DpadUp:
       return Key::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+    case PadControl::DpadDown:
       return Key::Down;
-    case SDL_CONTROLLER_BUTTON_A:
+    case PadControl::A:
       return Key::Enter;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
+    case PadControl::B:
+    case PadControl::Back:
       return Key::Escape;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    case PadControl::LeftShoulder:
       return Key::Digit1;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+    case PadControl::RightShoulder:
       return Key::Digit2;
+    case PadControl::LeftTrigger:
+      return Key::Digit3;
+    case PadControl::RightTrigger:
+      return Key::Digit4;
+    case PadControl::Other:
+      break;
+  }
+  return Key::Unknown;
+}
+
+namespace {
+
+PadControl FromSdlButton(uint8_t b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadControl::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadControl::DpadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadControl::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadControl::DpadDown;
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadControl::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadControl::B;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadControl::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadControl::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadControl::RightShoulder;
     default:
-      return Key::Unknown;
+      return PadControl::Other;
   }
 }
 
-Key PadTriggerKey(int sdlAxis) {
-  if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) return Key::Digit3;
-  if (sdlAxis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return Key::Digit4;
-  return Key::Unknown;
-}
+}  // namespace
 
 namespace {
 
@@ -158,14 +186,15 @@ class SdlPlatform final : public Platform {
           if (SDL_GameController* p = SDL_GameControllerOpen(ev.cdevice.which)) open_.push_back(p);
           break;
         case SDL_CONTROLLERBUTTONDOWN:
-          in.KeyPressed(PadButtonKey(ev.cbutton.button));
+          in.KeyPressed(PadKey(FromSdlButton(ev.cbutton.button)));
           break;
         case SDL_CONTROLLERAXISMOTION: {
           // A trigger counts once each time it is pulled past half way.
-          const Key k = PadTriggerKey(ev.caxis.axis);
-          if (k == Key::Unknown) break;
+          const bool left = ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+          if (!left && ev.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
+          const Key k = PadKey(left ? PadControl::LeftTrigger : PadControl::RightTrigger);
           const bool pulled = ev.caxis.value > 16384;
-          bool& was = ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? leftPulled_ : rightPulled_;
+          bool& was = left ? leftPulled_ : rightPulled_;
           if (pulled && !was) in.KeyPressed(k);
           was = pulled;
           break;

@@ -27,11 +27,24 @@ struct PlatformEvents {
   std::optional<bool> focus;
 };
 
-/// The key a game-controller button stands for (SDL_GameControllerButton values): the d-pad is the
-/// arrows, A is Enter, B and Back are Esc, the shoulders are 1 and 2. Unknown for the others.
-Key PadButtonKey(int sdlButton);
-/// The key a pulled trigger stands for (SDL_GameControllerAxis values): left 3, right 4.
-Key PadTriggerKey(int sdlAxis);
+/// The game-pad controls the game reads (SDL's game controller layout).
+enum class PadControl {
+  DpadLeft,
+  DpadRight,
+  DpadUp,
+  DpadDown,
+  A,
+  B,
+  Back,
+  LeftShoulder,
+  RightShoulder,
+  LeftTrigger,
+  RightTrigger,
+  Other
+};
+/// The key a pad control stands for: the d-pad is the arrows, A is Enter, B and Back are Esc, the
+/// shoulders 1 and 2, the triggers 3 and 4 (the boosters). Unknown for the others.
+Key PadKey(PadControl control);
 
 class Platform {
  public:
