@@ -57,7 +57,7 @@ std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
     lastEaten_ = std::move(now);
     sent += goneEaten_;
     const long long eaten = sent - flying;
-    if (dealt && planned != belt + flying + eaten || eaten < 0)
+    if ((dealt && planned != belt + flying + eaten) || eaten < 0)
       return "foods conserved (planned " + Num(planned) + " != on belt " + Num(belt) + " + in flight " +
              Num(flying) + " + eaten " + Num(eaten) + "; the belt counts " + Num(lm->sumFood) + ")";
   }
