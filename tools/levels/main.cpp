@@ -16,7 +16,7 @@
 #include "tools/levels/LevelStats.h"
 #include "tools/levels/Parallel.h"
 #include "tools/levels/Pictures.h"
-#include "tools/levels/Specials.h"
+#include "tools/levels/QuestionSnakes.h"
 
 namespace {
 
