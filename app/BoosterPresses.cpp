@@ -37,9 +37,9 @@ bool BoosterPresses::TapObject(eng::GameObject* obj) {
 }
 
 void BoosterPresses::BeforeFrame() {
-  game::UIManager* ui = game::UIManager::instance;
-  game::LevelManager* lm = game::LevelManager::instance;
-  game::GameManager* gm = game::GameManager::instance;
+  game::UIManager* ui = game::UIManager::Of(engine_);
+  game::LevelManager* lm = game::LevelManager::Of(engine_);
+  game::GameManager* gm = game::GameManager::Of(engine_);
   if (!ui || !lm || !gm) return;
   if (lastTap_ >= 0 && engine_.Time() - lastTap_ < kTapSpacing) return;
 

@@ -15,7 +15,7 @@
 namespace app {
 
 game::SnakeManager* Bot::NextSnake() const {
-  game::GameManager* gm = game::GameManager::instance;
+  game::GameManager* gm = game::GameManager::Of(engine_);
   if (!gm || !gm->dataLevel) return nullptr;
   for (game::SnakeManager* s : gm->dataLevel->Lst_CoilRushs_Succes)
     if (s && !s->goPark && !s->onDone) return s;
@@ -45,7 +45,7 @@ game::SnakeManager* Bot::RandomFreeSnake(game::SnakeColor wanted) {
 std::vector<game::SnakeManager*> Bot::OpeningGarageOf(game::SnakeColor wanted,
                                                       const std::vector<game::SnakeManager*>& free) {
   std::vector<game::SnakeManager*> out;
-  game::GameManager* gm = game::GameManager::instance;
+  game::GameManager* gm = game::GameManager::Of(engine_);
   if (!gm || !gm->dataLevel) return out;
   for (game::GaraManager* g : gm->dataLevel->listGara) {
     if (!g || g->Empty() || !g->listSnake[static_cast<size_t>(g->indexShow)]) continue;
@@ -64,9 +64,9 @@ std::vector<game::SnakeManager*> Bot::OpeningGarageOf(game::SnakeColor wanted,
 }
 
 void Bot::BeforeFrame() {
-  game::GameManager* gm = game::GameManager::instance;
-  game::LevelManager* lm = game::LevelManager::instance;
-  eng::Camera* cam = eng::Camera::Main();
+  game::GameManager* gm = game::GameManager::Of(engine_);
+  game::LevelManager* lm = game::LevelManager::Of(engine_);
+  eng::Camera* cam = eng::Camera::Main(engine_);
   if (!gm || !lm || !cam || !gm->dataLevel) return;
   if (lm->onDone || !lm->doneMoveFood || gm->lockAllSnake || lm->on_UseBooster_AutoPlay) return;
   // One tap at a time: give the last one a few frames to land.

@@ -47,8 +47,8 @@ bool Harness::StepUntil(const std::function<bool()>& done, int maxFrames) {
 bool Harness::WaitUntilPlayable(int maxFrames) {
   return StepUntil(
       [&] {
-        auto* gm = game::GameManager::instance;
-        auto* lm = game::LevelManager::instance;
+        auto* gm = game::GameManager::Of(runtime_.Engine());
+        auto* lm = game::LevelManager::Of(runtime_.Engine());
         return gm && lm && gm->dataLevel && lm->doneMoveFood && !gm->lockAllSnake;
       },
       maxFrames);
@@ -59,7 +59,7 @@ void Harness::TapScreen(eng::Vec2 pixel) {
 }
 
 void Harness::TapWorld(eng::Vec3 world) {
-  if (eng::Camera* cam = eng::Camera::Main()) TapScreen(cam->WorldToScreen(world));
+  if (eng::Camera* cam = eng::Camera::Main(runtime_.Engine())) TapScreen(cam->WorldToScreen(world));
 }
 
 void Harness::TapSnake(int id) {
@@ -73,16 +73,17 @@ game::SnakeManager* Harness::Snake(int id) const {
 }
 
 game::GameManager& Harness::Game() const {
-  return *game::GameManager::instance;
+  return *game::GameManager::Of(runtime_.Engine());
 }
 game::LevelManager& Harness::Board() const {
-  return *game::LevelManager::instance;
+  return *game::LevelManager::Of(runtime_.Engine());
 }
 game::DataLevel* Harness::Level() const {
-  return game::GameManager::instance ? game::GameManager::instance->dataLevel : nullptr;
+  return game::GameManager::Of(runtime_.Engine()) ? game::GameManager::Of(runtime_.Engine())->dataLevel
+                                                  : nullptr;
 }
 game::UIManager* Harness::Ui() const {
-  return game::UIManager::instance;
+  return game::UIManager::Of(runtime_.Engine());
 }
 
 game::Tuning& Harness::Tuning() {

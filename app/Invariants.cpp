@@ -27,8 +27,8 @@ std::string Num(long long n) {
 }  // namespace
 
 std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
-  game::GameManager* gm = game::GameManager::instance;
-  game::LevelManager* lm = game::LevelManager::instance;
+  game::GameManager* gm = game::GameManager::Of(engine);
+  game::LevelManager* lm = game::LevelManager::Of(engine);
   if (!gm) return std::nullopt;
   if (gm->valueCoin < 0) return "coins >= 0 (coins " + Num(gm->valueCoin) + ")";
   if (!lm || !gm->dataLevel || !lm->refresData) return std::nullopt;
@@ -78,9 +78,9 @@ std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
       return "no snake both parked and on the board list (snake " + Num(s->id) + ")";
 
   // Snakes lie on the board, or are on their way (to a slot, out of the level).
-  if (eng::Camera* cam = eng::Camera::Main()) {
-    const float w = static_cast<float>(eng::Camera::ScreenWidth());
-    const float h = static_cast<float>(eng::Camera::ScreenHeight());
+  if (eng::Camera* cam = eng::Camera::Main(engine)) {
+    const float w = static_cast<float>(engine.ScreenWidth());
+    const float h = static_cast<float>(engine.ScreenHeight());
     for (game::SnakeManager* s : engine.All<game::SnakeManager>()) {
       if (s->onMove || s->goPark || s->onDone || s->fullFood || s->onMoveReset || s->colWallMove) continue;
       if (!s->gameObject()->ActiveInHierarchy()) continue;

@@ -10,10 +10,10 @@ namespace app {
 void RandomPlayer::BeforeFrame() {
   if (--wait_ > 0) return;
   wait_ = rng_.Range(2, 25);
-  const float w = static_cast<float>(eng::Camera::ScreenWidth());
-  const float h = static_cast<float>(eng::Camera::ScreenHeight());
+  const float w = static_cast<float>(engine_.ScreenWidth());
+  const float h = static_cast<float>(engine_.ScreenHeight());
   eng::Vec2 px{rng_.Range(0.0f, w), rng_.Range(0.0f, h)};
-  eng::Camera* cam = eng::Camera::Main();
+  eng::Camera* cam = eng::Camera::Main(engine_);
   if (cam && rng_.Value() < 0.5f) {
     std::vector<game::SnakeManager*> snakes;
     for (game::SnakeManager* s : engine_.All<game::SnakeManager>())

@@ -223,7 +223,7 @@ bool Runtime::Init(const Options& options, std::string* error,
     w = size.width;
     h = size.height;
   }
-  eng::Camera::SetScreenSize(w, h);
+  eng::Camera::SetScreenSize(*engine_, w, h);
   ui_->SetWindowSize(w, h);
 
   scenes_ = std::make_unique<content::GameScenes>(dataDir, *config, sounds_.get());
@@ -232,7 +232,7 @@ bool Runtime::Init(const Options& options, std::string* error,
   engine_->SetSceneFactory(scenes_.get());
 
   if (!engine_->LoadScene(0, &why)) return fail(why);
-  game::GameManager* gm = game::GameManager::instance;
+  game::GameManager* gm = game::GameManager::Of(*engine_);
   if (!gm) return fail("the boot scene has no game manager");
   if (options.level) gm->levelNow = *options.level;
   startLevel_ = gm->levelNow;
@@ -269,7 +269,7 @@ void Runtime::Step() {
   if (events.quit) quit_ = true;
   if (events.focus) WindowFocus(*events.focus);
   if (events.resized) {
-    eng::Camera::SetScreenSize(events.resized->width, events.resized->height);
+    eng::Camera::SetScreenSize(*engine_, events.resized->width, events.resized->height);
     ui_->SetWindowSize(events.resized->width, events.resized->height);
   }
   platform_->ApplyFrameState(in, ui_->Focused() != nullptr);
@@ -324,7 +324,7 @@ int Runtime::Run() {
   if (!broken_.empty()) {
     code = 3;
   } else if (CurrentOutcome() == Outcome::Error) {
-    if (game::GameManager* gm = game::GameManager::instance)
+    if (game::GameManager* gm = game::GameManager::Of(*engine_))
       std::fprintf(stderr, "snakebelt: %s\n", gm->LevelError().c_str());
     code = 1;
   }
@@ -367,8 +367,8 @@ void Runtime::WindowFocus(bool focused) {
 // --- Outcome and report --------------------------------------------------------------------------
 
 Outcome Runtime::CurrentOutcome() const {
-  game::GameManager* gm = game::GameManager::instance;
-  game::LevelManager* lm = game::LevelManager::instance;
+  game::GameManager* gm = game::GameManager::Of(*engine_);
+  game::LevelManager* lm = game::LevelManager::Of(*engine_);
   if (gm && !gm->LevelError().empty()) return Outcome::Error;
   if (!gm || !lm || !gm->dataLevel || !lm->onDone) return Outcome::Running;
   // The level on the board now: a win then a loss on the next level is a loss, and a win at the
@@ -378,8 +378,8 @@ Outcome Runtime::CurrentOutcome() const {
 
 std::string Runtime::ReportJson() const {
   nlohmann::ordered_json j;
-  game::GameManager* gm = game::GameManager::instance;
-  game::LevelManager* lm = game::LevelManager::instance;
+  game::GameManager* gm = game::GameManager::Of(*engine_);
+  game::LevelManager* lm = game::LevelManager::Of(*engine_);
   j["level"] = startLevel_;
   j["scene"] = gm ? gm->levelLoad : 0;
   j["outcome"] = OutcomeName(CurrentOutcome());
@@ -396,7 +396,7 @@ std::string Runtime::ReportJson() const {
   j["snakesLeft"] = left;
   j["bounces"] = services_ ? services_->bounces : 0;
   nlohmann::ordered_json boosters = nlohmann::ordered_json::object();
-  if (auto* ui = game::UIManager::instance) {
+  if (auto* ui = game::UIManager::Of(*engine_)) {
     const char* names[4] = {"sort", "shuffle", "vip", "autoPlay"};
     for (size_t i = 0; i < 4; ++i) boosters[names[i]] = ui->numberBooster[i];
   }
@@ -404,7 +404,7 @@ std::string Runtime::ReportJson() const {
   j["coinsSpent"] = services_ ? services_->coinsSpent : 0;
   j["autoPlaySent"] = services_ ? services_->autoPlaySent : 0;
   nlohmann::ordered_json hud;
-  if (auto* ui = game::UIManager::instance) {
+  if (auto* ui = game::UIManager::Of(*engine_)) {
     hud["level"] = ui->txtLevel ? ui->txtLevel->text : "";
     hud["coins"] = ui->txt_Value_Coin ? ui->txt_Value_Coin->text : "";
     j["hud"] = hud;

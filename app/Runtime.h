@@ -77,7 +77,7 @@ class Runtime {
   /// Draws the current frame offscreen (or reads the window) into a PNG.
   bool Screenshot(const std::filesystem::path& file, std::string* error);
 
-  eng::Engine& Engine() { return *engine_; }
+  eng::Engine& Engine() const { return *engine_; }
   eng::Store& Store() { return *store_; }
   eng::Haptics& Haptics() { return *haptics_; }
   eng::AudioDevice& Audio() { return *audio_; }

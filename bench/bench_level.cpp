@@ -65,13 +65,13 @@ std::unique_ptr<app::Harness> StartRun(int level) {
   return h;
 }
 
-size_t FoodsLeft() {
-  auto* lm = game::LevelManager::instance;
+size_t FoodsLeft(eng::Engine& e) {
+  auto* lm = game::LevelManager::Of(e);
   return lm ? lm->listFood.size() : 0;
 }
 
-size_t FoodsPlanned() {
-  auto* lm = game::LevelManager::instance;
+size_t FoodsPlanned(eng::Engine& e) {
+  auto* lm = game::LevelManager::Of(e);
   return lm && lm->refresData ? lm->refresData->Lst_FoodManager_GamePlay.size() : 0;
 }
 
@@ -86,8 +86,11 @@ std::unique_ptr<app::Harness> MidPlay(int level, std::string* error) {
     *error = h->Error();
     return nullptr;
   }
-  bool reached =
-      h->StepUntil([&] { return FoodsPlanned() > 0 && FoodsLeft() * 2 <= FoodsPlanned(); }, 60 * 600);
+  bool reached = h->StepUntil(
+      [&] {
+        return FoodsPlanned(h->Engine()) > 0 && FoodsLeft(h->Engine()) * 2 <= FoodsPlanned(h->Engine());
+      },
+      60 * 600);
   if (!reached || Over(*h)) {
     *error = "the bot never reached mid-play on level " + std::to_string(level);
     return nullptr;
@@ -112,8 +115,9 @@ void BM_LevelFrame(benchmark::State& state) {
         ++moving;
         break;
       }
-    if (game::LevelManager::instance && game::LevelManager::instance->onMoveBangChuyen_Food) ++belt;
-    if (FoodsLeft() * 4 <= FoodsPlanned() || Over(*h)) {
+    if (game::LevelManager::Of(h->Engine()) && game::LevelManager::Of(h->Engine())->onMoveBangChuyen_Food)
+      ++belt;
+    if (FoodsLeft(h->Engine()) * 4 <= FoodsPlanned(h->Engine()) || Over(*h)) {
       state.PauseTiming();
       h.reset();  // one game at a time: its singletons are process-wide
       h = MidPlay(b.level, &error);

@@ -96,7 +96,7 @@ void BM_RenderBusiestLevelMidGame(benchmark::State& state) {
     state.SkipWithError(("cannot set the game up: " + g.error).c_str());
     return;
   }
-  eng::Camera::SetScreenSize(w, h);
+  eng::Camera::SetScreenSize(g.runtime.Engine(), w, h);
   for (auto _ : state) {
     g.render->Draw();
     benchmark::ClobberMemory();

@@ -74,7 +74,7 @@ eng::UiInputField* Field(eng::Engine& e, eng::GameObject* parent, const std::str
 }
 
 eng::GameObject* BuildCheatPanel(eng::Engine& e) {
-  game::UIManager* ui = game::UIManager::instance;
+  game::UIManager* ui = game::UIManager::Of(e);
   eng::GameObject* root = Node(e, nullptr, "PannelCheat", kStretch, {}, {});
   Shade(e, root);  // child 0
   auto hide = [ref = eng::ObjectRef(root)] {
@@ -129,7 +129,7 @@ eng::GameObject* BuildExportPanel(eng::Engine& e) {
   eng::GameObject* root = Node(e, nullptr, "UIExportLevel", kStretch, {}, {});
   Shade(e, root);
   auto* tool = root->AddComponent<game::UIExportLevel>();
-  tool->gameManager = game::GameManager::instance;
+  tool->gameManager = game::GameManager::Of(e);
   eng::GameObject* card = Image(e, root, "Card", "ui/panel", kCenter, {0, 0}, {820, 640})->gameObject();
   Ink(e, card, "Title", "EXPORT LEVEL", 60, kTop, {0, 50}, {640, 90});
   Ink(e, card, "Hint", "Level number", 44, kTop, {0, 140}, {600, 60});

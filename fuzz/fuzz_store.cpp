@@ -67,11 +67,11 @@ void BootOnValues(const uint8_t* data, size_t size) {
   if (!runtime.Init(options, &error, stored))
     fuzz::Broken("the game did not start on stored values: " + error);
   for (int i = 0; i < 60; ++i) runtime.Step();
-  const game::GameManager* gm = game::GameManager::instance;
+  const game::GameManager* gm = game::GameManager::Of(runtime.Engine());
   if (!gm) fuzz::Broken("no game manager");
   if (gm->valueCoin < 0) fuzz::Broken("negative coins");
   if (gm->levelNow < 1) fuzz::Broken("a level below 1");
-  if (const game::UIManager* ui = game::UIManager::instance)
+  if (const game::UIManager* ui = game::UIManager::Of(runtime.Engine()))
     for (int n : ui->numberBooster)
       if (n < 0) fuzz::Broken("a negative booster count");
 }

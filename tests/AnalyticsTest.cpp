@@ -68,13 +68,13 @@ struct BridgeWorld {
 TEST(Tidewave_Api, EventsCarryTheLevelAsMissionName) {
   eng::MemoryAnalyticsSink sink;
   BridgeWorld w(&sink);
-  EXPECT_EQ(Tidewave_Api::Ins, w.bridge);
+  EXPECT_EQ(Tidewave_Api::Of(w.engine), w.bridge);
   EXPECT_EQ(sink.SetupCount(), 1);
   EXPECT_TRUE(w.bridge->gameObject()->Persistent());
 
-  Tidewave_Api::Ins->LevelStart(12);
-  Tidewave_Api::Ins->LevelFail(12);
-  Tidewave_Api::Ins->LevelComplete(12);
+  Tidewave_Api::Of(w.engine)->LevelStart(12);
+  Tidewave_Api::Of(w.engine)->LevelFail(12);
+  Tidewave_Api::Of(w.engine)->LevelComplete(12);
   ASSERT_EQ(sink.Events().size(), 3u);
   const char* kinds[] = {"level_start", "level_fail", "level_complete"};
   for (size_t i = 0; i < 3; ++i) {
@@ -90,11 +90,11 @@ TEST(Tidewave_Api, ASecondBridgeGoesAndTheFirstStays) {
   eng::GameObject* second = w.engine.CreateObject("Tidewave2");
   second->AddComponent<Tidewave_Api>();
   w.engine.EndBatch();
-  EXPECT_EQ(Tidewave_Api::Ins, w.bridge);
+  EXPECT_EQ(Tidewave_Api::Of(w.engine), w.bridge);
   EXPECT_TRUE(second->IsDestroyed());
   w.engine.Frame(1.0f / 60);
-  EXPECT_EQ(Tidewave_Api::Ins, w.bridge);
-  Tidewave_Api::Ins->LevelStart(1);
+  EXPECT_EQ(Tidewave_Api::Of(w.engine), w.bridge);
+  Tidewave_Api::Of(w.engine)->LevelStart(1);
   EXPECT_EQ(sink.Events().size(), 1u);
 }
 
@@ -116,9 +116,9 @@ TEST(JsonlAnalyticsSink, WritesOneParsedObjectPerEventAndAppends) {
     eng::JsonlAnalyticsSink sink(folder, nullptr);
     session = sink.SessionId();
     BridgeWorld w(&sink);
-    Tidewave_Api::Ins->LevelStart(3);
-    Tidewave_Api::Ins->LevelFail(3);
-    Tidewave_Api::Ins->LevelComplete(3);
+    Tidewave_Api::Of(w.engine)->LevelStart(3);
+    Tidewave_Api::Of(w.engine)->LevelFail(3);
+    Tidewave_Api::Of(w.engine)->LevelComplete(3);
     // Flushed line by line: readable while the sink is still open.
     EXPECT_EQ(ReadLines(sink.FilePath()).size(), 3u);
   }
@@ -191,9 +191,9 @@ TEST(JsonlAnalyticsSink, ASinkThatCannotWriteSaysSoOnceAndNeverThrows) {
   BridgeWorld w(&sink);  // the bridge's set-up finds it cannot write
   EXPECT_FALSE(sink.Healthy());
   EXPECT_NO_THROW({
-    Tidewave_Api::Ins->LevelStart(1);
-    Tidewave_Api::Ins->LevelFail(1);
-    Tidewave_Api::Ins->LevelComplete(1);
+    Tidewave_Api::Of(w.engine)->LevelStart(1);
+    Tidewave_Api::Of(w.engine)->LevelFail(1);
+    Tidewave_Api::Of(w.engine)->LevelComplete(1);
     sink.Setup();
   });
   EXPECT_FALSE(sink.Healthy());
@@ -227,7 +227,7 @@ TEST(JsonlAnalyticsSink, AWriteThatFailsMidRunIsReportedOnce) {
 TEST(NullAnalyticsSink, TakesEverythingAndKeepsNothing) {
   eng::NullAnalyticsSink sink;
   BridgeWorld w(&sink);
-  EXPECT_NO_THROW(Tidewave_Api::Ins->LevelStart(1));
+  EXPECT_NO_THROW(Tidewave_Api::Of(w.engine)->LevelStart(1));
 }
 
 }  // namespace

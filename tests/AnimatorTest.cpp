@@ -338,7 +338,7 @@ TEST(GameAnimations, TheTransitionCoversTheScreenWhenItPausesAndUncoversItAfter)
 TEST(GameAnimations, TheBeltRunsWhileItsFoodsMoveAndStandsStillOtherwise) {
   app::Harness h(ThreeSnakes());
   ASSERT_TRUE(h.Ok()) << h.Error();
-  ASSERT_TRUE(h.StepUntil([&] { return game::LevelManager::instance && h.Level(); }, 600));
+  ASSERT_TRUE(h.StepUntil([&] { return game::LevelManager::Of(h.Engine()) && h.Level(); }, 600));
   game::LevelManager& lm = h.Board();
   eng::GameObject* track = lm.animBangChuyen->gameObject()->Find("Track");
   ASSERT_TRUE(track);

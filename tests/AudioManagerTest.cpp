@@ -66,7 +66,7 @@ struct AudioWorld {
 
 TEST(AudioManager, AFreshInstallHasEverythingOn) {
   AudioWorld w;
-  EXPECT_EQ(AudioManager::instance, w.audio);
+  EXPECT_EQ(AudioManager::Of(w.engine), w.audio);
   EXPECT_TRUE(w.audio->gameObject()->Persistent());
   EXPECT_FALSE(w.music_.Muted());
   EXPECT_FALSE(w.sound_.Muted());

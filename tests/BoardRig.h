@@ -100,8 +100,6 @@ class BoardRig {
     MakeBoard();
   }
 
-  ~BoardRig() { eng::Camera::SetScreenSize(540, 960); }
-
   /// Runs frames of 1/60 s.
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);

@@ -33,7 +33,7 @@ TEST(BoardCamera, FitKeepsTheBoardWidthOnNarrowScreens) {
     BoardRig rig;
     ASSERT_LT(rig.tuning.maxSizeCam, 14) << "the cases above need a cap below 14";
     ASSERT_GT(rig.tuning.maxSizeCam, 11.25f);
-    eng::Camera::SetScreenSize(c.width, c.height);
+    eng::Camera::SetScreenSize(rig.engine, c.width, c.height);
     rig.lm->ChangeSizeCam(c.minsize);
     EXPECT_FLOAT_EQ(rig.cam->orthographicSize, c.expected == kCap ? rig.tuning.maxSizeCam : c.expected)
         << c.width << "x" << c.height << " min " << c.minsize;
@@ -42,7 +42,7 @@ TEST(BoardCamera, FitKeepsTheBoardWidthOnNarrowScreens) {
 
 TEST(BoardCamera, CreationPublishesTheBoardAndPaintsTheBackground) {
   BoardRig rig;
-  EXPECT_EQ(game::LevelManager::instance, rig.lm);
+  EXPECT_EQ(game::LevelManager::Of(rig.engine), rig.lm);
   EXPECT_EQ(rig.cam->clearColor, rig.tuning.backGroundColor);
   EXPECT_TRUE(rig.lm->gameObject()->Persistent());
 }
@@ -220,7 +220,7 @@ TEST(BoardWalls, WallsStandOnTheScreenAnchorsAndTheFoodPathFollowsThem) {
   // A belt point that sits on the right wall: it must be read after the wall moved.
   rig.beltPoints[0]->SetParent(rig.wallRight);
   rig.beltPoints[0]->SetLocalPosition({-0.5f, 9.5f, 0});
-  eng::Camera::SetScreenSize(450, 1000);
+  eng::Camera::SetScreenSize(rig.engine, 450, 1000);
   rig.lm->ChangeSizeCam(9);  // 11.25: the view widens
 
   rig.lm->LoadLevel(0.4f);

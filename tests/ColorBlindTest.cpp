@@ -285,7 +285,7 @@ TEST(ColorBlindMode, OffByDefaultAndAStoredOnStartsMarked) {
     app::Harness h(Fixture("three_snakes.json", s));
     ASSERT_TRUE(h.WaitUntilPlayable());
     h.Step(30);  // every body segment built
-    EXPECT_EQ(game::ColorBlindMode::IsOn(), stored == 1);
+    EXPECT_EQ(game::ColorBlindMode::IsOn(h.Engine()), stored == 1);
     ExpectBoardMarked(h, stored == 1);
   }
 }

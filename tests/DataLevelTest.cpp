@@ -172,7 +172,7 @@ TEST(LevelCreation, FitsTheCameraToTheLevelsOwnSizeOrTheBoardsDefault) {
     BoardRig rig;
     rig.tuning.minSizeCam = 11;
     rig.tuning.maxSizeCam = 12.5f;
-    eng::Camera::SetScreenSize(450, 1000);  // 9:20: the fit widens by 1.25, capped at 12.5
+    eng::Camera::SetScreenSize(rig.engine, 450, 1000);  // 9:20: the fit widens by 1.25, capped at 12.5
     MakeLevel(rig, [&](DataLevel& d) {
       d.changeSizeCam = own;
       d.sizeCamNew = 9;

@@ -200,7 +200,7 @@ struct BootWorld {
 
 TEST(GameFlow, BootLoadsTheStoredLevelUnderTheLoadingScreen) {
   BootWorld v({.storedLevel = 1});
-  EXPECT_EQ(GameManager::instance, v.gm);
+  EXPECT_EQ(GameManager::Of(v.engine), v.gm);
   EXPECT_EQ(v.engine.TargetFrameRate(), 60);
   EXPECT_TRUE(v.gm->gameObject()->Persistent());
 
@@ -217,7 +217,7 @@ TEST(GameFlow, BootLoadsTheStoredLevelUnderTheLoadingScreen) {
   v.StepSeconds(0.2);
   EXPECT_EQ(v.activations, std::vector<int>{1});
   EXPECT_EQ(v.engine.ActiveScene(), 1);
-  EXPECT_EQ(GameManager::instance, v.gm) << "the GameManager survives the scene change";
+  EXPECT_EQ(GameManager::Of(v.engine), v.gm) << "the GameManager survives the scene change";
   EXPECT_TRUE(v.audio->IsPlayingMusic(false)) << "the play music starts with the level";
   EXPECT_EQ(v.gm->speedPauseGame, 1);
   EXPECT_TRUE(v.gm->onMoveBangChuyen);
@@ -379,8 +379,8 @@ TEST(GameFlowScenario, ReplayAndReloadInTheShippedBootScene) {
 // --- Overlay fit and loading bar ---------------------------------------------------------------------
 
 TEST(TrasitionManager, FitsTheBackgroundToTheOverlayCamerasView) {
-  eng::Camera::SetScreenSize(540, 960);
   eng::Engine engine;
+  eng::Camera::SetScreenSize(engine, 540, 960);
   eng::Sprite sprite;
   sprite.pixelWidth = 200, sprite.pixelHeight = 100, sprite.pixelsPerUnit = 100;  // 2 x 1 units
   engine.BeginBatch();
@@ -399,11 +399,10 @@ TEST(TrasitionManager, FitsTheBackgroundToTheOverlayCamerasView) {
   EXPECT_FLOAT_EQ(bg->LocalScale().z, 0);
 
   // A wider window: refitted on the next frame, from the sprite's own size.
-  eng::Camera::SetScreenSize(960, 960);
+  eng::Camera::SetScreenSize(engine, 960, 960);
   engine.Frame(kFrame);
   EXPECT_FLOAT_EQ(bg->LocalScale().x, 10.0f / 2);
   EXPECT_FLOAT_EQ(bg->LocalScale().y, 10.0f);
-  eng::Camera::SetScreenSize(540, 960);
 }
 
 TEST(Loading, FillsOverItsTimeAndEndsExactlyFull) {
@@ -436,7 +435,7 @@ TEST(Loading, FillsOverItsTimeAndEndsExactlyFull) {
 
 struct TapWorld {
   TapWorld() {
-    eng::Camera::SetScreenSize(540, 960);
+    eng::Camera::SetScreenSize(engine, 540, 960);
     services.store = &store;
     engine.AddModule(&services);
     ui.SetWindowSize(540, 960);

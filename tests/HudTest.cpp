@@ -162,7 +162,7 @@ TEST(HudCoins, CoinsFlyFromTheBoardToTheCounterWithoutTouchingItsFigure) {
   ASSERT_NE(effect, nullptr);
   // It starts where the board point is on the canvas.
   eng::UiSystem* sys = eng::UiSystem::Of(h.Engine());
-  eng::Vec2 expect = sys->WindowToCanvas(eng::Camera::Main()->WorldToScreen({2, -3, -2}));
+  eng::Vec2 expect = sys->WindowToCanvas(eng::Camera::Main(h.Engine())->WorldToScreen({2, -3, -2}));
   eng::Vec2 start = fx->GetComponent<eng::RectTransform>()->CanvasPivot();
   EXPECT_NEAR(start.x, expect.x, 0.5);
   EXPECT_NEAR(start.y, expect.y, 0.5);
@@ -208,12 +208,12 @@ TEST(HudAnchors, TheBoardStandsOnTheScreenEdgesAndAboveTheBoosterBar) {
     app::Harness h(Level(1));
     ASSERT_TRUE(h.WaitUntilPlayable());
     const int w = 540, height = tall ? 1260 : 960;
-    eng::Camera::SetScreenSize(w, height);
+    eng::Camera::SetScreenSize(h.Engine(), w, height);
     eng::UiSystem* sys = eng::UiSystem::Of(h.Engine());
     sys->SetWindowSize(w, height);
     game::UIManager* ui = h.Ui();
     ui->RefreshScreenAnchors();
-    eng::Camera* cam = eng::Camera::Main();
+    eng::Camera* cam = eng::Camera::Main(h.Engine());
     EXPECT_NEAR(cam->WorldToScreen(ui->posLeft->Position()).x, 0, 0.5);
     EXPECT_NEAR(cam->WorldToScreen(ui->posRight->Position()).x, w, 0.5);
     // The bar is hidden on level 1, and the board is laid out as if it were there.

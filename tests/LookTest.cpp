@@ -35,8 +35,8 @@ app::HarnessOptions Options(bool bot, bool pictures) {
 
 // A headless game has no speaker and so no sound bank; give its sound manager the real clips so
 // the null device records what a player would hear.
-void GiveClips(const content::SoundBank& bank) {
-  game::AudioManager* am = game::AudioManager::instance;
+void GiveClips(app::Harness& h, const content::SoundBank& bank) {
+  game::AudioManager* am = game::AudioManager::Of(h.Engine());
   ASSERT_TRUE(am);
   am->music_Home = &bank.music_Home;
   am->music_GamePlay = &bank.music_GamePlay;
@@ -56,7 +56,7 @@ TEST(Look, MusicPlaysThroughALevelAndEachEffectSoundsAtItsMoment) {
   content::SoundBank bank;
   app::Harness h(Options(true, false));
   ASSERT_TRUE(h.Ok()) << h.Error();
-  GiveClips(bank);
+  GiveClips(h, bank);
   const auto& history = h.Run().Audio().History();
   // The clips that started in each frame where something happened to a snake.
   std::vector<std::string> setOff, swallowedSounds, fullSounds;
@@ -81,7 +81,7 @@ TEST(Look, MusicPlaysThroughALevelAndEachEffectSoundsAtItsMoment) {
             full[id] = true, fullSounds.push_back(now);
         }
         seen = history.size();
-        won = won || (game::LevelManager::instance && game::LevelManager::instance->onDone);
+        won = won || (game::LevelManager::Of(h.Engine()) && game::LevelManager::Of(h.Engine())->onDone);
         return won && Count(history, "sound_PhaoHoa") > 0;
       },
       60 * 60);
@@ -96,7 +96,7 @@ TEST(Look, MusicPlaysThroughALevelAndEachEffectSoundsAtItsMoment) {
   EXPECT_FALSE(music->muted);
   EXPECT_GT(music->volume, 0.2f);
   EXPECT_EQ(Count(history, "music_GamePlay"), 1) << "it runs on rather than restarting";
-  EXPECT_TRUE(game::AudioManager::instance->IsPlayingMusic(false));
+  EXPECT_TRUE(game::AudioManager::Of(h.Engine())->IsPlayingMusic(false));
 
   // Each snake sets off with its swoosh, each food goes down with a gulp, each full snake chimes.
   EXPECT_EQ(Count(history, "sound_Snake_DoneMove"), 3);
@@ -133,7 +133,7 @@ TEST(Look, MusicSwitchedOffStillRunsSilently) {
   o.stored.push_back({"OnOffMusic", 1});
   app::Harness h(o);
   ASSERT_TRUE(h.Ok()) << h.Error();
-  GiveClips(bank);
+  GiveClips(h, bank);
   ASSERT_TRUE(h.WaitUntilPlayable());
   const auto& history = h.Run().Audio().History();
   auto music =
@@ -186,7 +186,7 @@ TEST(Look, SegmentsLieAlongTheBodyOnTheWayAndStandInTheSlotWhenParked) {
           if (s->doneMovePark && !s->fullFood && !parkedChecked[id]) {
             parkedChecked[id] = true;
             game::ParkManager* park =
-                game::LevelManager::instance->listPark[static_cast<size_t>(s->indexParkUse)];
+                game::LevelManager::Of(h.Engine())->listPark[static_cast<size_t>(s->indexParkUse)];
             eng::Vec3 centre = park->sprite->BoundsCenter();
             eng::Vec2 half = park->sprite->BoundsExtents();
             EXPECT_GT(Cos(Forward(*s->head2D), {0, 1}), 0.99f) << "the head faces up";
@@ -208,7 +208,7 @@ TEST(Look, SegmentsLieAlongTheBodyOnTheWayAndStandInTheSlotWhenParked) {
             }
           }
         }
-        return game::LevelManager::instance->onDone;
+        return game::LevelManager::Of(h.Engine())->onDone;
       },
       60 * 60);
   EXPECT_GT(movingChecks, 50);

@@ -368,7 +368,7 @@ TEST(FrameCounter, ShowsInCheatModeAtTwoHundredthsOfTheScreenAndSettlesOnTheFram
   app::Harness h(Level(3));
   ASSERT_TRUE(h.Ok()) << h.Error();
   ASSERT_TRUE(h.WaitUntilPlayable());
-  eng::Camera::SetScreenSize(1080, 1920);
+  eng::Camera::SetScreenSize(h.Engine(), 1080, 1920);
   eng::UiSystem::Of(h.Engine())->SetWindowSize(1080, 1920);
   h.Game().objFps->SetActive(true);
   auto* fps = h.Game().objFps->GetComponent<game::Fps>();
@@ -382,7 +382,7 @@ TEST(FrameCounter, ShowsInCheatModeAtTwoHundredthsOfTheScreenAndSettlesOnTheFram
   for (int i = 0; i < 200; ++i) h.Engine().Frame(1.0f / 30);
   EXPECT_EQ(label->text, "33.3 ms (30 fps)");
   EXPECT_NEAR(fps->DeltaTime(), 1.0f / 30, 1e-4);
-  eng::Camera::SetScreenSize(540, 960);
+  eng::Camera::SetScreenSize(h.Engine(), 540, 960);
   eng::UiSystem::Of(h.Engine())->SetWindowSize(540, 960);
 }
 
@@ -467,7 +467,7 @@ TEST(ResultFlow, AWonLevelShowsItsWinOnceOverEveryLaterDeparture) {
     win.channels = 1;
     win.pcm.assign(441, 100);
     ASSERT_TRUE(h.WaitUntilPlayable());
-    game::AudioManager::instance->sound_Win = &win;
+    game::AudioManager::Of(h.Engine())->sound_Win = &win;
     ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "win"); }, 60 * 120)) << level;
     // The claim is not pressed: every snake finishes leaving.
     h.Step(60 * 6);
@@ -478,7 +478,7 @@ TEST(ResultFlow, AWonLevelShowsItsWinOnceOverEveryLaterDeparture) {
                             [](const eng::PlayRecord& r) { return r.clip == "sound_Win"; }),
               1)
         << level;
-    game::AudioManager::instance->sound_Win = nullptr;
+    game::AudioManager::Of(h.Engine())->sound_Win = nullptr;
   }
 }
 

@@ -107,7 +107,7 @@ TEST(PanelWin, TheWinShowsTheRewardHidesTheLevelsPanelsAndTheClaimPaysAndLoadsTh
   fireworks.channels = 1;
   fireworks.pcm.assign(441, 100);
   ASSERT_TRUE(h.WaitUntilPlayable());
-  game::AudioManager::instance->sound_PhaoHoa = &fireworks;
+  game::AudioManager::Of(h.Engine())->sound_PhaoHoa = &fireworks;
   game::UIManager* ui = h.Ui();
   ui->ShowSetting();
   ui->pannelSetting->GetComponent<game::PannelSetting>()->Close();  // made, then put away
@@ -154,7 +154,7 @@ TEST(PanelWin, TheWinShowsTheRewardHidesTheLevelsPanelsAndTheClaimPaysAndLoadsTh
   EXPECT_EQ(h.Game().levelNow, levelBefore + 1) << "the win already advanced it";
   ASSERT_TRUE(h.StepUntil([&] { return h.Level() && h.Level() != wonLevel && !h.Board().onDone; }, 600));
   EXPECT_EQ(ui->txtLevel->text, "LEVEL " + std::to_string(levelBefore + 1));
-  game::AudioManager::instance->sound_PhaoHoa = nullptr;
+  game::AudioManager::Of(h.Engine())->sound_PhaoHoa = nullptr;
 }
 
 // --- Lose ----------------------------------------------------------------------------------------
@@ -302,7 +302,7 @@ TEST(PanelSetting, SwitchesFlipThePanelAndTheSoundManagerTogether) {
   h.Ui()->ShowSetting();
   h.Step();
   auto* p = h.Ui()->pannelSetting->GetComponent<game::PannelSetting>();
-  game::AudioManager* audio = game::AudioManager::instance;
+  game::AudioManager* audio = game::AudioManager::Of(h.Engine());
   eng::Store& store = h.Run().Store();
   for (int round = 1; round <= 2; ++round) {
     const int want = round % 2;  // off, then on again
@@ -357,7 +357,7 @@ TEST(PanelSetting, TheGearOpensItAndTheMusicSwitchIsTappable) {
   auto* p = h.Ui()->pannelSetting->GetComponent<game::PannelSetting>();
   tap(h.Ui()->pannelSetting->Find("Music")->Find("Switch"));
   EXPECT_EQ(p->useMusic, 1);
-  EXPECT_EQ(game::AudioManager::instance->onOffMusic, 1);
+  EXPECT_EQ(game::AudioManager::Of(h.Engine())->onOffMusic, 1);
   // A tap on the board behind the panel reaches no snake.
   h.TapSnake(1);
   h.Step(10);

@@ -106,7 +106,7 @@ TEST(PhysicsModule, PressAndReleaseOverAColliderClickIt) {
   camObj->SetPosition({0, 0, -10});
   auto* cam = camObj->AddComponent<eng::Camera>();
   eng::Camera::SetMain(cam);
-  eng::Camera::SetScreenSize(540, 960);
+  eng::Camera::SetScreenSize(*w.engine, 540, 960);
   GameObject* slot = w.Body("slot", {0, 0, 0}, true, 1.0f);
   w.Frames(1);
   w.engine->Script().TapAt({270, 480}, w.engine->Time());

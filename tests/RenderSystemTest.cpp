@@ -92,7 +92,7 @@ class RenderSystemTest : public ::testing::Test {
     std::string error;
     renderer = eng::Renderer::CreateOffscreen(w, h, &error);
     ASSERT_TRUE(renderer) << error;
-    eng::Camera::SetScreenSize(w, h);
+    eng::Camera::SetScreenSize(engine, w, h);
     if (!render) render = std::make_unique<eng::RenderSystem>(engine, renderer.get(), &sprites);
     render->SetRenderer(renderer.get());
     if (!camera) {

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/GameServices.h"
 #include "game/ui/RippleButton.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr float kFrame = 1.0f / 60;
 
 struct ButtonWorld {
   explicit ButtonWorld(float scale = 1) {
+    engine.AddModule(&services);  // the game's managers are published there
     ui.SetWindowSize(1080, 1920);
     engine.BeginBatch();
     eng::GameObject* canvas = engine.CreateObject("Canvas");
@@ -47,6 +49,7 @@ struct ButtonWorld {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
 
+  game::GameServices services;
   eng::Engine engine;
   eng::UiSystem ui{engine};
   eng::RectTransform* rt = nullptr;

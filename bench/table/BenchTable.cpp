@@ -167,12 +167,12 @@ double BotRun(int level) {
   return won ? sim / Seconds(start, Clock::now()) : 0;
 }
 
-size_t FoodsLeft() {
-  auto* lm = game::LevelManager::instance;
+size_t FoodsLeft(eng::Engine& e) {
+  auto* lm = game::LevelManager::Of(e);
   return lm ? lm->listFood.size() : 0;
 }
-size_t FoodsPlanned() {
-  auto* lm = game::LevelManager::instance;
+size_t FoodsPlanned(eng::Engine& e) {
+  auto* lm = game::LevelManager::Of(e);
   return lm && lm->refresData ? lm->refresData->Lst_FoodManager_GamePlay.size() : 0;
 }
 
@@ -184,12 +184,17 @@ std::vector<double> MidPlayFrames(int level, int frames, int idleComponents) {
   while (static_cast<int>(out.size()) < frames) {
     auto h = StartRun(level);
     if (!h->Ok()) return out;
-    h->StepUntil([&] { return FoodsPlanned() > 0 && FoodsLeft() * 2 <= FoodsPlanned(); }, 60 * 600);
+    h->StepUntil(
+        [&] {
+          return FoodsPlanned(h->Engine()) > 0 && FoodsLeft(h->Engine()) * 2 <= FoodsPlanned(h->Engine());
+        },
+        60 * 600);
     for (int i = 0; i < idleComponents; i += 4) {
       eng::GameObject* o = h->Engine().CreateObject("idle");
       for (int k = 0; k < 4; ++k) o->AddComponent<Idle>();
     }
-    while (static_cast<int>(out.size()) < frames && FoodsLeft() * 4 > FoodsPlanned() && !Over(*h)) {
+    while (static_cast<int>(out.size()) < frames && FoodsLeft(h->Engine()) * 4 > FoodsPlanned(h->Engine()) &&
+           !Over(*h)) {
       auto a = Clock::now();
       h->Step();
       out.push_back(Seconds(a, Clock::now()));
@@ -227,7 +232,7 @@ std::pair<double, double> RenderMidGame(int level, int snakes, int w, int h, int
   auto target = eng::Renderer::CreateOffscreen(w, h, &error);
   auto* render = runtime.Engine().FindModule<eng::RenderSystem>();
   if (!target || !render) return {0, 0};
-  eng::Camera::SetScreenSize(w, h);
+  eng::Camera::SetScreenSize(runtime.Engine(), w, h);
   render->SetRenderer(target.get());
   for (int i = 0; i < 3; ++i) render->Draw();  // pictures uploaded, copies made, as in play
   std::vector<double> cpu, wall;
@@ -361,7 +366,7 @@ int main(int argc, char** argv) {
     int components = 0;
     {
       auto h = StartRun(busiest);
-      h->StepUntil([&] { return FoodsPlanned() > 0; }, 600);
+      h->StepUntil([&] { return FoodsPlanned(h->Engine()) > 0; }, 600);
       components = static_cast<int>(h->Engine().ComponentCount());
     }
     for (int k : {1, 3}) {

@@ -174,6 +174,17 @@ class Engine {
   uint64_t FrameCount() const { return frame_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   int TargetFrameRate() const { return targetFrameRate_; }
+  /// The output this engine's cameras draw to, in pixels (a window's drawable, an offscreen
+  /// target); eng::Camera reads it. 540 x 960 until the app says otherwise.
+  void SetScreenSize(int width, int height) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+  }
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  /// This engine's main camera (an eng::Camera; kept here so two engines never share one).
+  Component* MainCamera() const { return mainCamera_; }
+  void SetMainCamera(Component* camera) { mainCamera_ = camera; }
 
   // --- Services ------------------------------------------------------------------------------
   Scheduler& Sequences() { return scheduler_; }
@@ -277,6 +288,8 @@ class Engine {
   double fixedAccumulator_ = 0;
   uint64_t frame_ = 0;
   int targetFrameRate_ = 60;
+  int screenWidth_ = 540, screenHeight_ = 960;
+  Component* mainCamera_ = nullptr;
 };
 
 }  // namespace eng

@@ -173,7 +173,7 @@ void Physics::AfterFixedStep() {
 }
 
 void Physics::HandleInput(Input& input) {
-  Camera* cam = Camera::Main();
+  Camera* cam = Camera::Main(engine_);
   if (!cam) return;
   auto under = [&]() -> Collider* {
     Sync();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
@@ -15,10 +16,11 @@ class Camera : public Component {
   /// Draw order among cameras (the overlay camera draws after the main one).
   int depth = 0;
 
-  /// The screen every camera draws to, in pixels. Set by the app when the window changes size.
-  static void SetScreenSize(int width, int height);
-  static int ScreenWidth();
-  static int ScreenHeight();
+  /// The screen every camera of `engine` draws to, in pixels. Set by the app when the window
+  /// changes size.
+  static void SetScreenSize(Engine& engine, int width, int height) { engine.SetScreenSize(width, height); }
+  int ScreenWidth() const { return GetEngine().ScreenWidth(); }
+  int ScreenHeight() const { return GetEngine().ScreenHeight(); }
 
   float ViewHeight() const { return 2 * orthographicSize; }
   float ViewWidth() const { return ViewHeight() * ScreenWidth() / static_cast<float>(ScreenHeight()); }
@@ -29,8 +31,8 @@ class Camera : public Component {
   /// World units per pixel.
   float UnitsPerPixel() const { return ViewHeight() / static_cast<float>(ScreenHeight()); }
 
-  /// The camera tagged main (the first one made, unless another is set).
-  static Camera* Main();
+  /// The main camera of `engine` (the first one made there, unless another is set), or null.
+  static Camera* Main(Engine& engine) { return static_cast<Camera*>(engine.MainCamera()); }
   static void SetMain(Camera* camera);
 
   void Awake() override;

@@ -321,7 +321,7 @@ void RenderSystem::Draw() {
   const PixelSize reduced = ReducedDrawSize(out);
   const bool drawReduced = !reduced.Empty() && renderer_->BeginReducedFrame(reduced);
   if (drawReduced) out = reduced;
-  Camera* main = Camera::Main();
+  Camera* main = Camera::Main(engine_);
   Camera* overlayCam = OverlayCamera(engine_);
   GameObject* overlayRoot = overlayCam ? overlayCam->gameObject()->Root() : nullptr;
   const LayerTransform worldToPixels = main ? ToOrtho(*main, out).PixelTransform() : LayerTransform{};

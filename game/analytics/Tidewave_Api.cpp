@@ -6,25 +6,31 @@
 
 namespace game {
 
+Tidewave_Api* Tidewave_Api::Of(eng::Engine& engine) {
+  GameServices* services = GameServices::Find(engine);
+  return services ? services->tidewave : nullptr;
+}
+
 std::string Tidewave_Api::MissionName(int level) {
   return "Level_" + std::to_string(level);
 }
 
 void Tidewave_Api::Awake() {
-  if (!Ins) {
-    Ins = this;
+  GameServices* services = GameServices::Find(GetEngine());
+  if (services && !services->tidewave) {
+    services->tidewave = this;
     GetEngine().DontDestroyOnLoad(gameObject());
   } else {
     // A second bridge (the boot scene built again): the first one stays.
     GetEngine().Destroy(gameObject());
   }
   // The service's one set-up call; sinks ignore it after the first time.
-  if (GameServices* services = GameServices::Find(GetEngine()))
-    if (services->analytics) services->analytics->Setup();
+  if (services && services->analytics) services->analytics->Setup();
 }
 
 Tidewave_Api::~Tidewave_Api() {
-  if (Ins == this) Ins = nullptr;
+  if (GameServices* services = GameServices::Find(GetEngine()); services && services->tidewave == this)
+    services->tidewave = nullptr;
 }
 
 void Tidewave_Api::Send(const char* kind, int level) {

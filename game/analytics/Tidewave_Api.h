@@ -11,7 +11,8 @@ namespace game {
 
 class Tidewave_Api : public eng::Component {
  public:
-  static inline Tidewave_Api* Ins = nullptr;
+  /// The bridge of the game `engine` runs (the first one created there), or null.
+  static Tidewave_Api* Of(eng::Engine& engine);
 
   // The event kinds as the analytics lines carry them.
   static constexpr const char* kLevelStart = "level_start";

@@ -10,6 +10,11 @@
 
 namespace game {
 
+AudioManager* AudioManager::Of(eng::Engine& engine) {
+  GameServices* services = GameServices::Find(engine);
+  return services ? services->audioManager : nullptr;
+}
+
 namespace {
 
 eng::Store* StoreOf(eng::Engine& engine) {
@@ -25,12 +30,13 @@ int Toggled(int value) {
 }  // namespace
 
 void AudioManager::Awake() {
-  instance = this;
+  if (GameServices* services = GameServices::Find(GetEngine())) services->audioManager = this;
   GetEngine().DontDestroyOnLoad(gameObject());
 }
 
 AudioManager::~AudioManager() {
-  if (instance == this) instance = nullptr;
+  if (GameServices* services = GameServices::Find(GetEngine()); services && services->audioManager == this)
+    services->audioManager = nullptr;
 }
 
 void AudioManager::Start() {

@@ -15,7 +15,8 @@ namespace game {
 
 class AudioManager : public eng::Component {
  public:
-  static inline AudioManager* instance = nullptr;
+  /// The AudioManager of the game `engine` runs (its services publish it when it is created), or null.
+  static AudioManager* Of(eng::Engine& engine);
 
   eng::AudioSource* sourceMusic = nullptr;
   eng::AudioSource* sourceSound = nullptr;

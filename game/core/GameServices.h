@@ -21,6 +21,11 @@ struct Sprite;
 namespace game {
 
 struct Tuning;
+class GameManager;
+class LevelManager;
+class UIManager;
+class AudioManager;
+class Tidewave_Api;
 
 class GameServices : public eng::EngineModule {
  public:
@@ -34,6 +39,14 @@ class GameServices : public eng::EngineModule {
   /// The run's random seed, when one was given (--seed); the makers' debug read-out shows it.
   uint64_t seed = 0;
   bool seeded = false;
+
+  /// The game's run-wide managers, published here by each one when it is created (and cleared
+  /// when it goes): a component reaches them through its own game, never through a global.
+  GameManager* gameManager = nullptr;
+  LevelManager* levelManager = nullptr;
+  UIManager* uiManager = nullptr;
+  AudioManager* audioManager = nullptr;
+  Tidewave_Api* tidewave = nullptr;
 
   /// Counters for the run report.
   int bounces = 0;

@@ -25,7 +25,7 @@ void SetX(eng::GameObject* o, float x) {
 }  // namespace
 
 void BangChuyenManager::Start() {
-  gameManager = GameManager::instance;
+  gameManager = GameManager::Of(GetEngine());
   eng::GameObject* self = gameObject();
   eng::Vec3 p = self->Position();
   self->SetPosition({p.x, p.y, 0});
@@ -81,7 +81,7 @@ void BangChuyenManager::Wrap(SnakeManager& snake) {
 }
 
 void BangChuyenManager::Update() {
-  if (!gameManager) gameManager = GameManager::instance;
+  if (!gameManager) gameManager = GameManager::Of(GetEngine());
   if (!gameManager || !gameManager->onMoveBangChuyen) return;
   const float dt = GetEngine().DeltaTime();
   // The belt picks up where it stopped.

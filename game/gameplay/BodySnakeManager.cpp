@@ -39,7 +39,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 void BodySnakeManager::Awake() {
   timeGetPos = TuningOf(GetEngine()).timeBaseGetPos;
-  gameManager = GameManager::instance;
+  gameManager = GameManager::Of(GetEngine());
 }
 
 void BodySnakeManager::LoadData(eng::GameObject* tg, int index, SnakeManager* snake, float timeFl, int skinId,
@@ -66,7 +66,7 @@ void BodySnakeManager::ChangeSkin(int idColor) {
   const int sumFood = snakeParent->sumFood;
   const int piece = bodyIndex == sumFood ? 2 : (bodyIndex > 0 ? 1 : 0);
   const eng::Sprite* spr = nullptr;
-  if (GameManager* gm = gameManager ? gameManager : GameManager::instance) {
+  if (GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine())) {
     spr = snakeParent->snakeType == SnakeType::Question ? gm->Get_Spr_Question(false, piece, sumFood)
                                                         : gm->Get_Spr_Skin(false, idColor, piece, sumFood);
   }
@@ -81,7 +81,7 @@ void BodySnakeManager::ChangeSkin(int idColor) {
 
 void BodySnakeManager::UpdateMove() {
   if (!onMove) return;
-  GameManager* gm = gameManager ? gameManager : GameManager::instance;
+  GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
   if (gm && gm->speedPauseGame != 1) return;  // paused: followers and trails hold still
   SmoothFollow();
   if (onGetPos) {

@@ -12,12 +12,13 @@
 
 namespace game {
 
-bool ColorBlindMode::IsOn() {
-  return GameManager::instance && GameManager::instance->colorBlindMode;
+bool ColorBlindMode::IsOn(eng::Engine& engine) {
+  GameManager* gm = GameManager::Of(engine);
+  return gm && gm->colorBlindMode;
 }
 
 void ColorBlindMode::Set(eng::Engine& engine, bool on) {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(engine);
   if (!gm) return;
   gm->colorBlindMode = on;
   if (GameServices* services = GameServices::Find(engine))

@@ -15,7 +15,7 @@ class ColorBlindMode {
   ColorBlindMode() = delete;
 
   /// Whether the mode is on for this game (false before the game manager exists).
-  static bool IsOn();
+  static bool IsOn(eng::Engine& engine);
   /// Switches the mode, stores it (KeySave::colorBlindMode: 1 on, 0 off) and redraws every snake,
   /// body segment and food of `engine` with or without their marks. Does nothing without a game
   /// manager.

@@ -31,9 +31,9 @@ constexpr SnakeColor kDealOrder[] = {
 void DataLevel::Awake() {
   if (!parentFood) parentFood = GetEngine().CreateObject("ParrentFood");
 
-  gameManager = GameManager::instance;
+  gameManager = GameManager::Of(GetEngine());
   if (gameManager) gameManager->dataLevel = this;
-  levelManager = LevelManager::instance;
+  levelManager = LevelManager::Of(GetEngine());
   if (levelManager) levelManager->parentFood = parentFood;
 
   listColorChange.clear();
@@ -52,8 +52,8 @@ void DataLevel::Awake() {
 }
 
 DataLevel::~DataLevel() {
-  if (GameManager::instance && GameManager::instance->dataLevel == this)
-    GameManager::instance->dataLevel = nullptr;
+  if (GameManager::Of(GetEngine()) && GameManager::Of(GetEngine())->dataLevel == this)
+    GameManager::Of(GetEngine())->dataLevel = nullptr;
 }
 
 std::vector<SnakeManager*>* DataLevel::ListOfColor(SnakeColor c) {
@@ -118,7 +118,7 @@ eng::Sequence DataLevel::StartSequence() {
     gameManager->startGame = false;
   }
   if (levelManager) levelManager->LoadLevel(deltaX);
-  if (UIManager::instance) UIManager::instance->LoadLevel();
+  if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->LoadLevel();
   // Taps wait until the belt is laid and its first food has arrived (the belt lifts the lock).
   if (gameManager) gameManager->lockAllSnake = true;
 

@@ -27,7 +27,7 @@ void FoodManager::LoadDataColor(SnakeColor color, int ly) {
 void FoodManager::ShowColor() {
   int v = ToInt(foodColor);
   size_t index = (v >= 1 && v <= 9) ? static_cast<size_t>(v) : 0;
-  GameManager* gm = gameManager ? gameManager : GameManager::instance;
+  GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
   const bool marked = gm && gm->colorBlindMode && index < spritesMarked.size();
   const std::vector<const eng::Sprite*>& pictures = marked ? spritesMarked : sprites;
   if (imgIcon && index < pictures.size()) imgIcon->sprite = pictures[index];
@@ -66,12 +66,13 @@ void FoodManager::StepOnBelt(float fixedDt) {
     if (static_cast<size_t>(indexPos) >= path.size()) {
       // The end of the belt: this food waits here, and the whole belt stops with it.
       obj->SetPosition(path.back());
-      if (LevelManager* lm = levelManager ? levelManager : LevelManager::instance) lm->OnOffFoodMove(false);
+      if (LevelManager* lm = levelManager ? levelManager : LevelManager::Of(GetEngine()))
+        lm->OnOffFoodMove(false);
       doneMove = true;
     }
     return;
   }
-  GameManager* gm = gameManager ? gameManager : GameManager::instance;
+  GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
   float pause = gm ? gm->speedPauseGame : 1.0f;
   obj->SetPosition(eng::MoveTowards(pos, target, TuningOf(GetEngine()).foodSpeed * fixedDt * pause));
 }

@@ -34,13 +34,13 @@ void Fps::Update() {
   // The size is given in screen pixels; the label measures canvas pixels.
   const eng::UiSystem* ui = eng::UiSystem::Of(GetEngine());
   const float scale = ui && ui->CanvasScale() > 0 ? ui->CanvasScale() : 1;
-  const float size = static_cast<float>(FontSize(eng::Camera::ScreenHeight())) / scale;
+  const float size = static_cast<float>(FontSize(GetEngine().ScreenHeight())) / scale;
   label->fontSize = size;
   if (auto* rect = label->gameObject()->GetComponent<eng::RectTransform>()) {
     rect->anchorMin = rect->anchorMax = {0, 0};
     rect->pivot = {0, 0};
     rect->anchoredPosition = {0, 0};
-    rect->sizeDelta = {static_cast<float>(eng::Camera::ScreenWidth()) / scale, size};
+    rect->sizeDelta = {static_cast<float>(GetEngine().ScreenWidth()) / scale, size};
   }
 }
 

@@ -33,6 +33,11 @@
 
 namespace game {
 
+GameManager* GameManager::Of(eng::Engine& engine) {
+  GameServices* services = GameServices::Find(engine);
+  return services ? services->gameManager : nullptr;
+}
+
 namespace {
 
 // Loads shorter than this run behind the transition overlay; longer ones (the boot load) run
@@ -66,7 +71,7 @@ eng::Store* GameManager::Store() const {
 // --- Boot -----------------------------------------------------------------------------------------
 
 void GameManager::Awake() {
-  instance = this;
+  if (GameServices* services = GameServices::Find(GetEngine())) services->gameManager = this;
   actions::Bind(GetEngine().GetInput());
   eng::Log* log = &GetEngine().GetLog();
   if (eng::Store* store = Store()) {
@@ -90,7 +95,8 @@ void GameManager::Start() {
 }
 
 GameManager::~GameManager() {
-  if (instance == this) instance = nullptr;
+  if (GameServices* services = GameServices::Find(GetEngine()); services && services->gameManager == this)
+    services->gameManager = nullptr;
 }
 
 // --- Level load and loop --------------------------------------------------------------------------
@@ -119,7 +125,7 @@ eng::Sequence GameManager::Delay_LoadLevel(float timeLoading) {
     GetEngine().GetLog().Warn("level number " + std::to_string(levelNow) + " is below 1; playing level 1");
     levelNow = 1;
   }
-  if (Tidewave_Api::Ins) Tidewave_Api::Ins->LevelStart(levelNow);
+  if (Tidewave_Api::Of(GetEngine())) Tidewave_Api::Of(GetEngine())->LevelStart(levelNow);
   levelLoad = LevelToScene(levelNow, Tune().sumLevel, Tune().levelStartLoop);
   if (timeLoading < kTransitionBelowSeconds) Show_Transition(false, timeLoading + kTransitionExtraHold);
 
@@ -131,7 +137,7 @@ eng::Sequence GameManager::Delay_LoadLevel(float timeLoading) {
     // The level file went bad after the start-up check: say so and offer a way on, rather than
     // leave the player on the loading screen or the last board.
     levelError_ = load->error;
-    if (UIManager* ui = UIManager::instance) ui->ShowMessage(levelError_);
+    if (UIManager* ui = UIManager::Of(GetEngine())) ui->ShowMessage(levelError_);
     co_return;
   }
   float time = 0;
@@ -145,7 +151,7 @@ eng::Sequence GameManager::Delay_LoadLevel(float timeLoading) {
   // music goes on across levels rather than restarting at each one).
   co_await eng::NextFrame();
   if (!load->isDone || load->failed) co_return;  // replaced by a later load, or the engine said why
-  if (AudioManager* audio = AudioManager::instance)
+  if (AudioManager* audio = AudioManager::Of(GetEngine()))
     if (!audio->IsPlayingMusic(false)) audio->PlayMusic(false);
 }
 
@@ -189,7 +195,7 @@ void GameManager::Update() {
   eng::Engine& engine = GetEngine();
   eng::Input& input = engine.GetInput();
   const eng::Vec2 pointer = input.PointerPosition();
-  eng::Camera* camera = eng::Camera::Main();
+  eng::Camera* camera = eng::Camera::Main(GetEngine());
 
   if (input.PointerWentDown()) {
     if (IsOverUI()) return;  // the interface has this tap, cheat cursor included

@@ -41,7 +41,8 @@ struct SkinBody {
 
 class GameManager : public eng::Component {
  public:
-  static inline GameManager* instance = nullptr;
+  /// The GameManager of the game `engine` runs (its services publish it when it is created), or null.
+  static GameManager* Of(eng::Engine& engine);
 
   // --- Set in the boot scene -------------------------------------------------------------------
   // The boot values (level sequence, tap cast, snake speeds and spacing) are the game's tuning

@@ -38,6 +38,11 @@
 
 namespace game {
 
+LevelManager* LevelManager::Of(eng::Engine& engine) {
+  GameServices* services = GameServices::Find(engine);
+  return services ? services->levelManager : nullptr;
+}
+
 const Tuning& LevelManager::Tune() const {
   return TuningOf(GetEngine());
 }
@@ -57,7 +62,7 @@ void SetLabelOrder(ParkManager* park, int order) {
 }  // namespace
 
 GameManager* LevelManager::GM() const {
-  return gameManager ? gameManager : GameManager::instance;
+  return gameManager ? gameManager : GameManager::Of(GetEngine());
 }
 
 DataLevel* LevelManager::Content() const {
@@ -83,18 +88,19 @@ void LevelManager::ShowSumFood() {
 // --- 1. Creation and camera fit ------------------------------------------------------------------
 
 void LevelManager::Awake() {
-  instance = this;
+  if (GameServices* services = GameServices::Find(GetEngine())) services->levelManager = this;
   GetEngine().DontDestroyOnLoad(gameObject());
   if (mainCam) mainCam->clearColor = Tune().backGroundColor;
 }
 
 LevelManager::~LevelManager() {
-  if (instance == this) instance = nullptr;
+  if (GameServices* services = GameServices::Find(GetEngine()); services && services->levelManager == this)
+    services->levelManager = nullptr;
 }
 
 void LevelManager::ChangeSizeCam(float minsize) {
   float aspect =
-      static_cast<float>(eng::Camera::ScreenWidth()) / static_cast<float>(eng::Camera::ScreenHeight());
+      static_cast<float>(GetEngine().ScreenWidth()) / static_cast<float>(GetEngine().ScreenHeight());
   float size = minsize;
   if (aspect < kDesignAspect) {
     // Narrower than 9:16: widen the view so the board keeps its width, up to maxSizeCam.
@@ -140,7 +146,7 @@ void LevelManager::LoadLevel(float deltaX) {
 void LevelManager::LoadPosFoodMove(float deltaX) {
   // The walls stand on the screen's edges; without an interface there are no anchors and the walls
   // stay where the scene put them.
-  if (UIManager* ui = UIManager::instance) {
+  if (UIManager* ui = UIManager::Of(GetEngine())) {
     ui->RefreshScreenAnchors();
     if (wallBottom && ui->posBottom)
       wallBottom->gameObject()->SetPosition({0, ui->posBottom->Position().y, 0});
@@ -227,10 +233,10 @@ eng::Sequence LevelManager::Delay_Show_Win() {
   winShown = true;
   if (animBangChuyen) animBangChuyen->SetEnabled(false);
   onMoveBangChuyen_Food = false;
-  if (AudioManager* audio = AudioManager::instance) audio->PlaySound_Effect(audio->sound_Win);
+  if (AudioManager* audio = AudioManager::Of(GetEngine())) audio->PlaySound_Effect(audio->sound_Win);
   co_await eng::Seconds(1);
   if (LeavingLevel()) co_return;
-  if (UIManager::instance) UIManager::instance->ShowWin();
+  if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->ShowWin();
 }
 
 void LevelManager::OnLose() {
@@ -242,7 +248,7 @@ void LevelManager::OnLose() {
 eng::Sequence LevelManager::Delay_Lose() {
   co_await eng::Seconds(1);
   if (LeavingLevel()) co_return;  // a level jump came first: no lose panel over the next level
-  if (UIManager::instance) UIManager::instance->ShowLose();
+  if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->ShowLose();
 }
 
 // --- 5. Food belt --------------------------------------------------------------------------------
@@ -385,7 +391,7 @@ void LevelManager::UseBooster_AutoPlay() {
 
 void LevelManager::Pause_Booster_AutoPlay() {
   if (!on_UseBooster_AutoPlay) return;
-  if (UIManager::instance) UIManager::instance->Hidden_AutoPlay();
+  if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->Hidden_AutoPlay();
   if (refresData) refresData->StopAllSequences();
   on_UseBooster_AutoPlay = false;
 }
@@ -399,7 +405,7 @@ void LevelManager::Count_Slot_CanUse() {
     if (s && s->doneMovePark) ++parked;
   int left = opened - parked;
   if (left != 0 && left != 1) return;
-  if (UIManager::instance) UIManager::instance->Show_ObjTitle(left == 0 ? 1 : 0);
+  if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->Show_ObjTitle(left == 0 ? 1 : 0);
 }
 
 }  // namespace game

@@ -27,7 +27,8 @@ struct Tuning;
 
 class LevelManager : public eng::Component {
  public:
-  static inline LevelManager* instance = nullptr;
+  /// The LevelManager of the game `engine` runs (its services publish it when it is created), or null.
+  static LevelManager* Of(eng::Engine& engine);
 
   // --- Set in the boot scene (its values: the game's tuning record, Tune()) -------------------
   RefreshDataLoadlevel* refresData = nullptr;

@@ -10,7 +10,7 @@ namespace game {
 
 void ParkManager::Awake() {
   box = gameObject()->GetComponent<eng::Collider>();
-  if (!levelManager) levelManager = LevelManager::instance;
+  if (!levelManager) levelManager = LevelManager::Of(GetEngine());
 }
 
 void ParkManager::LoadData(bool use) {
@@ -45,15 +45,15 @@ void ParkManager::UnlockPark() {
 }
 
 void ParkManager::OnPointerClick() {
-  GameManager* gm = GameManager::instance;
-  LevelManager* lm = levelManager ? levelManager : LevelManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
+  LevelManager* lm = levelManager ? levelManager : LevelManager::Of(GetEngine());
   if (gm && gm->IsOverUI()) return;
   if (lm && lm->onMoveBangChuyen_Food) return;
   if (!parkVideo) return;
   if (canUse) return;
   if (lm && lm->useVipPark) return;
   if (gm) gm->indexSlotUnlock = indexPark;
-  if (UIManager::instance) UIManager::instance->ShowUnlockSlot();
+  if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->ShowUnlockSlot();
 }
 
 }  // namespace game

@@ -43,23 +43,25 @@ constexpr float kRayLength = 100;
 // How far past its own collider's edge a ray restarts (world units).
 constexpr float kPastSelf = 1e-4f;
 
-GameManager* Gm() {
-  return GameManager::instance;
+// The managers of the snake's own game.
+GameManager* Gm(eng::Engine& e) {
+  return GameManager::Of(e);
 }
-LevelManager* Lm() {
-  return LevelManager::instance;
+LevelManager* Lm(eng::Engine& e) {
+  return LevelManager::Of(e);
 }
-DataLevel* Dl() {
-  return GameManager::instance ? GameManager::instance->dataLevel : nullptr;
+DataLevel* Dl(eng::Engine& e) {
+  GameManager* gm = GameManager::Of(e);
+  return gm ? gm->dataLevel : nullptr;
 }
 
-void Rung(eng::HapticKind kind) {
-  if (AudioManager::instance) AudioManager::instance->UseRung(kind);
+void Rung(eng::Engine& e, eng::HapticKind kind) {
+  if (AudioManager* am = AudioManager::Of(e)) am->UseRung(kind);
 }
 
 // Plays one of the sound manager's clips, given as a pointer to its member.
-void Sound(const eng::AudioClip* AudioManager::*clip) {
-  if (AudioManager* am = AudioManager::instance) am->PlaySound_Effect(am->*clip);
+void Sound(eng::Engine& e, const eng::AudioClip* AudioManager::*clip) {
+  if (AudioManager* am = AudioManager::Of(e)) am->PlaySound_Effect(am->*clip);
 }
 
 template <class T>
@@ -118,7 +120,7 @@ eng::GameObject* SnakeManager::LayoutPoint(int i) const {
 }
 
 ParkManager* SnakeManager::Park(int index) const {
-  LevelManager* lm = Lm();
+  LevelManager* lm = Lm(GetEngine());
   if (!lm || index < 0 || static_cast<size_t>(index) >= lm->listPark.size()) return nullptr;
   return lm->listPark[static_cast<size_t>(index)];
 }
@@ -138,7 +140,7 @@ void SnakeManager::Awake() {
     parentBody->SetLocalRotation(eng::Quat::Identity());
     parentBody->SetActive(false);  // the layout points are never drawn
   }
-  gameManager = Gm();
+  gameManager = Gm(GetEngine());
 
   std::tie(x_BodyStart, delta_X_Body) = TuningOf(GetEngine()).BodySpacing(sumFood);
 
@@ -150,7 +152,7 @@ void SnakeManager::Awake() {
 }
 
 void SnakeManager::Start() {
-  if (!gameManager) gameManager = Gm();
+  if (!gameManager) gameManager = Gm(GetEngine());
   const Tuning& tune = TuningOf(GetEngine());
   exportData = tune.exportLevel;
   if (exportData) {
@@ -173,7 +175,7 @@ void SnakeManager::Start() {
 
 SnakeManager::~SnakeManager() {
   // The board keeps plain pointers to the snakes it has sent to slots.
-  if (LevelManager* lm = Lm()) Erase(lm->listSnake, this);
+  if (LevelManager* lm = Lm(GetEngine())) Erase(lm->listSnake, this);
 }
 
 void SnakeManager::CreateSnake() {
@@ -299,9 +301,9 @@ std::vector<eng::Vec3> SnakeManager::ExportAngle() const {
 // =================================================================================================
 
 void SnakeManager::Check_Snake_Move() {
-  GameManager* gm = Gm();
-  LevelManager* lm = Lm();
-  DataLevel* dl = Dl();
+  GameManager* gm = Gm(GetEngine());
+  LevelManager* lm = Lm(GetEngine());
+  DataLevel* dl = Dl(GetEngine());
   // Refusals, in this order; a refused tap changes nothing.
   if (snakeType == SnakeType::Gara || snakeType == SnakeType::Question) return;
   if (gm && gm->IsOverUI()) return;
@@ -317,7 +319,7 @@ void SnakeManager::Check_Snake_Move() {
     OnOffMove(true);
     return;
   }
-  Rung(eng::HapticKind::LightImpact);
+  Rung(GetEngine(), eng::HapticKind::LightImpact);
   if (lm && lm->useVipPark) {
     VipSlotMove();
     return;
@@ -325,7 +327,7 @@ void SnakeManager::Check_Snake_Move() {
   if (lm && TuningOf(GetEngine()).levelEatFood) {
     const bool blocked = Check_Obstacle();
     if (snakeType != SnakeType::DayChuyen && !blocked) {
-      if (UIManager::instance) UIManager::instance->Hidden_AutoPlay();
+      if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->Hidden_AutoPlay();
       if (gm)
         if (eng::GameObject* p = LayoutPoint(bodyStart - 1)) gm->Play_Eff_StoneBreak(p->Position());
     }
@@ -369,8 +371,8 @@ bool SnakeManager::Check_Obstacle() {
 }
 
 void SnakeManager::SnakeStartMove(bool colObstacle) {
-  GameManager* gm = Gm();
-  LevelManager* lm = Lm();
+  GameManager* gm = Gm(GetEngine());
+  LevelManager* lm = Lm(GetEngine());
   indexParkUse = lm ? lm->Get_IndexPark_Use() : -1;
   if (indexParkUse == -1) return;  // no free slot: the snake stays where it is
 
@@ -382,7 +384,7 @@ void SnakeManager::SnakeStartMove(bool colObstacle) {
     }
     holdsTapLock = true;
   } else {
-    Sound(&AudioManager::sound_Snake_DoneMove);
+    Sound(GetEngine(), &AudioManager::sound_Snake_DoneMove);
   }
   if (animHead) {
     animHead->SetEnabled(true);
@@ -390,7 +392,7 @@ void SnakeManager::SnakeStartMove(bool colObstacle) {
   }
   goPark = true;
   canClick = false;
-  DataLevel* dl = Dl();
+  DataLevel* dl = Dl(GetEngine());
   if (gm && gm->levelNow == 1 && dl) Erase(dl->listSnake, this);
   if (gm) gm->Show_Tut();
   typeOld = snakeType;
@@ -399,15 +401,15 @@ void SnakeManager::SnakeStartMove(bool colObstacle) {
   lm->ParkUsed(indexParkUse);
   lm->listSnake.push_back(this);
   OnOffMove(true);
-  if ((dl = Dl())) {
+  if ((dl = Dl(GetEngine()))) {
     dl->CheckSnakeOutGara();
     dl->CheckSnakeQuestionDone();
   }
 }
 
 void SnakeManager::VipSlotMove() {
-  GameManager* gm = Gm();
-  LevelManager* lm = Lm();
+  GameManager* gm = Gm(GetEngine());
+  LevelManager* lm = Lm(GetEngine());
   eng::GameObject* self = gameObject();
   auto& tweens = GetEngine().Tweens();
 
@@ -422,7 +424,7 @@ void SnakeManager::VipSlotMove() {
   // The flight leaves the board list when the wall route would (level 1 now, later levels once
   // parked): a snake still listed when it is full keeps the win test from passing, and when it is
   // the last snake of the level nothing would ever win it.
-  if (DataLevel* dl = Dl(); gm && dl && gm->levelNow == 1) Erase(dl->listSnake, this);
+  if (DataLevel* dl = Dl(GetEngine()); gm && dl && gm->levelNow == 1) Erase(dl->listSnake, this);
 
   if (bodyPartsHolder) bodyPartsHolder->SetParent(self, true);  // the segments fly with the head
 
@@ -444,14 +446,15 @@ void SnakeManager::VipSlotMove() {
   tweens.Scale(self, eng::Vec3{s, s, s} * 1.2f, 0.2f)->OnComplete([this, s] {
     GetEngine().Tweens().Scale(gameObject(), {s, s, s}, 0.2f)->SetDelay(0.5f)->OnComplete([this] {
       doneMovePark = true;
-      if (GameManager* g = Gm(); g && g->dataLevel && g->levelNow > 1) Erase(g->dataLevel->listSnake, this);
+      if (GameManager* g = Gm(GetEngine()); g && g->dataLevel && g->levelNow > 1)
+        Erase(g->dataLevel->listSnake, this);
       if (bodyPartsHolder) bodyPartsHolder->SetParent(nullptr, true);
-      if (UIManager::instance) UIManager::instance->OnOffBtnBooster(true);
-      if (LevelManager* l = Lm()) {
+      if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->OnOffBtnBooster(true);
+      if (LevelManager* l = Lm(GetEngine())) {
         l->StartSequence(l->Check_EatFood());
         l->Count_Slot_CanUse();
       }
-      if (DataLevel* d = Dl()) {
+      if (DataLevel* d = Dl(GetEngine())) {
         d->CheckSnakeOutGara();
         d->CheckSnakeQuestionDone();
       }
@@ -522,7 +525,7 @@ void SnakeManager::Update() {
 
 void SnakeManager::MoveBot() {
   if (!posStart) return;
-  GameManager* gm = Gm();
+  GameManager* gm = Gm(GetEngine());
   eng::GameObject* self = gameObject();
   myDirection = (posStart->Position() - self->Position()).Normalized();
 
@@ -567,8 +570,8 @@ void SnakeManager::OnTriggerEnter(eng::Collider* other) {
   if (boxBody && (!boxBody->IsActiveAndEnabled() || (!boxBody->IsTrigger() && !other->IsTrigger()))) return;
   if (OnRoute(other)) return;
   eng::GameObject* otherObj = other->gameObject();
-  GameManager* gm = Gm();
-  LevelManager* lm = Lm();
+  GameManager* gm = Gm(GetEngine());
+  LevelManager* lm = Lm(GetEngine());
   if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm &&
       TuningOf(GetEngine()).levelEatFood) {
     if (snakeType == SnakeType::Normal && otherObj->CompareTag(tags::kWall)) {
@@ -592,8 +595,8 @@ void SnakeManager::OnTriggerExit(eng::Collider* other) {
   if (!other || OnRoute(other)) return;
   eng::GameObject* otherObj = other->gameObject();
   if (snakeType == SnakeType::DayChuyen && otherObj->CompareTag(tags::kDontClick)) canClick = false;
-  GameManager* gm = Gm();
-  LevelManager* lm = Lm();
+  GameManager* gm = Gm(GetEngine());
+  LevelManager* lm = Lm(GetEngine());
   if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm &&
       TuningOf(GetEngine()).levelEatFood && snakeType == SnakeType::Normal &&
       otherObj->CompareTag(tags::kWall)) {
@@ -603,7 +606,7 @@ void SnakeManager::OnTriggerExit(eng::Collider* other) {
 
 void SnakeManager::StartMove(WallController* wallCol) {
   if (colWallMove || !wallCol) return;  // only the first wall counts
-  LevelManager* lm = Lm();
+  LevelManager* lm = Lm(GetEngine());
   eng::GameObject* self = gameObject();
 
   if (boxBody) boxBody->SetEnabled(false);
@@ -673,9 +676,9 @@ void SnakeManager::StartMove(WallController* wallCol) {
         doneMovePark = true;
         // A blocked move whose obstacle went away still ends here: give the lock back.
         ReleaseTapLock();
-        GameManager* g = Gm();
-        if (DataLevel* d = Dl(); g && d && g->levelNow > 1) Erase(d->listSnake, this);
-        if (LevelManager* l = Lm()) {
+        GameManager* g = Gm(GetEngine());
+        if (DataLevel* d = Dl(GetEngine()); g && d && g->levelNow > 1) Erase(d->listSnake, this);
+        if (LevelManager* l = Lm(GetEngine())) {
           l->Count_Slot_CanUse();
           l->StartSequence(l->Check_EatFood());
         }
@@ -685,7 +688,7 @@ void SnakeManager::StartMove(WallController* wallCol) {
 void SnakeManager::ReleaseTapLock() {
   if (!holdsTapLock) return;
   holdsTapLock = false;
-  if (GameManager* gm = Gm()) {
+  if (GameManager* gm = Gm(GetEngine())) {
     gm->lockAllSnake = false;
     gm->onMoveBangChuyen = true;
   }
@@ -693,12 +696,12 @@ void SnakeManager::ReleaseTapLock() {
 
 void SnakeManager::SnakeMoveReset(eng::Collider* other) {
   if (!(goPark && onMove && !canClick)) return;  // only while sliding toward a wall
-  GameManager* gm = Gm();
-  LevelManager* lm = Lm();
+  GameManager* gm = Gm(GetEngine());
+  LevelManager* lm = Lm(GetEngine());
   eng::GameObject* self = gameObject();
 
   PlayAnim(animHead, "Head_Punch");
-  Rung(eng::HapticKind::Warning);
+  Rung(GetEngine(), eng::HapticKind::Warning);
   if (GameServices* services = GameServices::Find(GetEngine())) ++services->bounces;
   if (gm && other) gm->Play_Eff_SnakeHit(other->ClosestPoint(self->Position()));
   if (boxBody) boxBody->SetTrigger(false);
@@ -731,7 +734,7 @@ void SnakeManager::SnakeMoveReset(eng::Collider* other) {
     snakeType = typeOld;
     onMoveReset = false;
     holdsTapLock = false;
-    if (GameManager* g = Gm()) {
+    if (GameManager* g = Gm(GetEngine())) {
       g->lockAllSnake = false;
       g->onMoveBangChuyen = true;
     }
@@ -752,7 +755,7 @@ eng::Sequence SnakeManager::Check_EatFood() {
   if (countFood >= sumFood) {
     // Full: the slot is free at once, while the snake still sits in it.
     fullFood = true;
-    if (LevelManager* lm = Lm()) {
+    if (LevelManager* lm = Lm(GetEngine())) {
       Erase(lm->listSnake, this);
       if (indexParkUse >= 0) lm->Unlock_Park_Normal(indexParkUse);
       lm->CheckWin();
@@ -764,8 +767,8 @@ eng::Sequence SnakeManager::Check_EatFood() {
   countFoodMove = k + 1;
   if (k + 1 <= sumFood && static_cast<size_t>(k) < listBody.size() && listBody[static_cast<size_t>(k)])
     listBody[static_cast<size_t>(k)]->done = true;
-  Rung(eng::HapticKind::Success);
-  Sound(&AudioManager::sound_Snake_EatFood);
+  Rung(GetEngine(), eng::HapticKind::Success);
+  Sound(GetEngine(), &AudioManager::sound_Snake_EatFood);
   SnakeFullFood();
   PlayAnim(animHead, "Head_Eat");
   if (!listBody.empty() && listBody[0]) listBody[0]->BodyScaleEatFood();
@@ -790,9 +793,9 @@ void SnakeManager::SnakeFullFood() {
       if (p) listPosMove.push_back(p->Position());
   const float length = RouteLength(listPosMove);
 
-  if (UIManager::instance)
-    UIManager::instance->Change_Value_Coin(sumFood, true, self->Position() + eng::Vec3{0, 0, -2});
-  Sound(&AudioManager::sound_Eff_Coin);
+  if (UIManager::Of(GetEngine()))
+    UIManager::Of(GetEngine())->Change_Value_Coin(sumFood, true, self->Position() + eng::Vec3{0, 0, -2});
+  Sound(GetEngine(), &AudioManager::sound_Eff_Coin);
   if (indexParkUse == 0 && park && park->namePark) park->namePark->SetActive(false);
 
   const float speedMovePark = TuningOf(GetEngine()).speedMovePark;
@@ -807,18 +810,18 @@ void SnakeManager::SnakeFullFood() {
         onMove = false;
         onDone = true;
         if (bodyPartsHolder) bodyPartsHolder->SetActive(false);
-        if (LevelManager* l = Lm()) l->StartSequence(l->Delay_Show_Win());
+        if (LevelManager* l = Lm(GetEngine())) l->StartSequence(l->Delay_Show_Win());
         gameObject()->SetActive(false);
       });
 }
 
 void SnakeManager::SnakeOutDone(int index) {
-  GameManager* gm = Gm();
-  LevelManager* lm = Lm();
-  DataLevel* dl = Dl();
+  GameManager* gm = Gm(GetEngine());
+  LevelManager* lm = Lm(GetEngine());
+  DataLevel* dl = Dl(GetEngine());
   eng::GameObject* self = gameObject();
   if (gm && gm->levelNow == 1 && dl) Erase(dl->listSnake, this);
-  Sound(&AudioManager::sound_Snake_DoneMove);
+  Sound(GetEngine(), &AudioManager::sound_Snake_DoneMove);
   if (animHead) {
     animHead->SetEnabled(true);
     animHead->Play("HeadMove");
@@ -838,7 +841,7 @@ void SnakeManager::SnakeOutDone(int index) {
     lm->listSnake.push_back(this);
   }
   OnOffMove(true);
-  if ((dl = Dl())) {
+  if ((dl = Dl(GetEngine()))) {
     dl->CheckSnakeOutGara();
     dl->CheckSnakeQuestionDone();
   }

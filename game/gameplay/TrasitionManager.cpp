@@ -11,7 +11,7 @@ void TrasitionManager::Awake() {
 }
 
 void TrasitionManager::Update() {
-  if (eng::Camera::ScreenWidth() != fittedWidth_ || eng::Camera::ScreenHeight() != fittedHeight_)
+  if (GetEngine().ScreenWidth() != fittedWidth_ || GetEngine().ScreenHeight() != fittedHeight_)
     FitBackground();
 }
 
@@ -20,8 +20,8 @@ void TrasitionManager::PauseAnim() {
 }
 
 void TrasitionManager::FitBackground() {
-  fittedWidth_ = eng::Camera::ScreenWidth();
-  fittedHeight_ = eng::Camera::ScreenHeight();
+  fittedWidth_ = GetEngine().ScreenWidth();
+  fittedHeight_ = GetEngine().ScreenHeight();
   if (!Bg || !BgCamera || fittedHeight_ <= 0) return;
   auto* renderer = Bg->GetComponent<eng::SpriteRenderer>();
   if (!renderer) return;

@@ -27,8 +27,8 @@ void RefreshDataLoadlevel::AiAutoPlay() {
 }
 
 eng::Sequence RefreshDataLoadlevel::Delay_AutoPlay() {
-  GameManager* gm = gameManager ? gameManager : GameManager::instance;
-  LevelManager* lm = levelManager ? levelManager : LevelManager::instance;
+  GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
+  LevelManager* lm = levelManager ? levelManager : LevelManager::Of(GetEngine());
   while (Lst_CoilRushs_Succes && !Lst_CoilRushs_Succes->empty()) {
     co_await eng::Seconds(kAutoPlayStepSeconds);
     if (!gm || !lm || gm->speedPauseGame != 1) continue;

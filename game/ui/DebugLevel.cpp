@@ -11,8 +11,8 @@
 
 namespace game {
 
-SnakeManager* DebugLevel::NextFreeSnake(eng::Engine& /*engine*/) {
-  GameManager* gm = GameManager::instance;
+SnakeManager* DebugLevel::NextFreeSnake(eng::Engine& engine) {
+  GameManager* gm = GameManager::Of(engine);
   if (!gm || !gm->dataLevel) return nullptr;
   for (SnakeManager* s : gm->dataLevel->Lst_CoilRushs_Succes) {
     if (!s || s->goPark || s->onDone || s->fullFood || s->doneMovePark) continue;
@@ -24,8 +24,8 @@ SnakeManager* DebugLevel::NextFreeSnake(eng::Engine& /*engine*/) {
 }
 
 std::string DebugLevel::Text(eng::Engine& engine) {
-  GameManager* gm = GameManager::instance;
-  LevelManager* lm = LevelManager::instance;
+  GameManager* gm = GameManager::Of(engine);
+  LevelManager* lm = LevelManager::Of(engine);
   if (!gm || !gm->dataLevel) return "no level on the board";
   const DataLevel& level = *gm->dataLevel;
   std::string out = (level.levelFileName.empty() ? "level" : level.levelFileName) + "  scene " +

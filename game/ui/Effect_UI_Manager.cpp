@@ -74,7 +74,7 @@ eng::Sequence Effect_UI_Manager::Delay_Move(const eng::Sprite* imgIcon, int numb
   if (txt_Value) record->txt_Value = txt_Value;
   record->oldValue = oldValue;
   record->closedCallback = std::move(closedCallback);
-  if (soundEff && AudioManager::instance) AudioManager::instance->PlaySound_Effect(soundEff);
+  if (soundEff && AudioManager::Of(GetEngine())) AudioManager::Of(GetEngine())->PlaySound_Effect(soundEff);
   const int icons = static_cast<int>(img_Show.size());
   if (icons == 0) co_return;
   if (number >= icons) number = icons;

@@ -12,8 +12,9 @@
 namespace game {
 
 namespace {
-bool Running() {
-  return LevelManager::instance && LevelManager::instance->on_UseBooster_AutoPlay;
+bool Running(eng::Engine& e) {
+  LevelManager* lm = LevelManager::Of(e);
+  return lm && lm->on_UseBooster_AutoPlay;
 }
 }  // namespace
 
@@ -22,9 +23,9 @@ void PannelAutoPlay::Start() {
 }
 
 void PannelAutoPlay::OnEnable() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (gm) gm->PauseLevel();
-  const bool running = Running();
+  const bool running = Running(GetEngine());
   if (objBuy) objBuy->SetActive(!running);
   if (objPause) objPause->SetActive(running);
   if (txtCoinBuy) ShowPrice(txtCoinBuy, TuningOf(GetEngine()).coinBuy);
@@ -38,7 +39,7 @@ void PannelAutoPlay::OnEnable() {
 }
 
 void PannelAutoPlay::OnDisable() {
-  if (GameManager* gm = GameManager::instance) {
+  if (GameManager* gm = GameManager::Of(GetEngine())) {
     gm->ContinueLevel();
     gm->lockAllSnake = false;
     gm->onMoveBangChuyen = true;
@@ -46,9 +47,9 @@ void PannelAutoPlay::OnDisable() {
 }
 
 void PannelAutoPlay::Buy() {
-  GameManager* gm = GameManager::instance;
-  UIManager* ui = UIManager::instance;
-  LevelManager* lm = LevelManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
+  UIManager* ui = UIManager::Of(GetEngine());
+  LevelManager* lm = LevelManager::Of(GetEngine());
   if (!gm || !ui || !lm) return;
   // Nothing is sold for a level that has ended or an Auto-play that already runs.
   if (lm->onDone || lm->on_UseBooster_AutoPlay) {
@@ -66,8 +67,8 @@ void PannelAutoPlay::Buy() {
 }
 
 void PannelAutoPlay::BuyFree() {
-  UIManager* ui = UIManager::instance;
-  LevelManager* lm = LevelManager::instance;
+  UIManager* ui = UIManager::Of(GetEngine());
+  LevelManager* lm = LevelManager::Of(GetEngine());
   if (!ui || !lm) return;
   if (lm->onDone || lm->on_UseBooster_AutoPlay) {
     gameObject()->SetActive(false);
@@ -81,7 +82,7 @@ void PannelAutoPlay::BuyFree() {
 }
 
 void PannelAutoPlay::Pause() {
-  if (LevelManager* lm = LevelManager::instance) lm->Pause_Booster_AutoPlay();
+  if (LevelManager* lm = LevelManager::Of(GetEngine())) lm->Pause_Booster_AutoPlay();
   gameObject()->SetActive(false);
 }
 

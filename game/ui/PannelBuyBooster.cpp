@@ -12,7 +12,7 @@ namespace game {
 void ShowPrice(eng::UiLabel* label, int price) {
   if (!label) return;
   label->text = GameManager::Convert_Coin(price);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(label->GetEngine());
   label->color = gm && gm->valueCoin < price ? eng::Color::Rgb(0xff6a5a) : eng::Color{1, 1, 1, 1};
 }
 
@@ -39,11 +39,11 @@ void PannelBuyBooster::ShowFree() {
 }
 
 void PannelBuyBooster::Awake() {
-  uiManager = UIManager::instance;
+  uiManager = UIManager::Of(GetEngine());
 }
 
 void PannelBuyBooster::OnEnable() {
-  if (GameManager* gm = GameManager::instance) {
+  if (GameManager* gm = GameManager::Of(GetEngine())) {
     gm->lockAllSnake = true;
     gm->onMoveBangChuyen = false;
   }
@@ -51,7 +51,7 @@ void PannelBuyBooster::OnEnable() {
 }
 
 void PannelBuyBooster::OnDisable() {
-  if (GameManager* gm = GameManager::instance) {
+  if (GameManager* gm = GameManager::Of(GetEngine())) {
     gm->lockAllSnake = false;
     gm->onMoveBangChuyen = true;
   }
@@ -68,8 +68,8 @@ void PannelBuyBooster::LoadTypeBoosterBuy(int index) {
 }
 
 void PannelBuyBooster::BuyBooster(bool ads) {
-  UIManager* ui = uiManager ? uiManager : UIManager::instance;
-  GameManager* gm = GameManager::instance;
+  UIManager* ui = uiManager ? uiManager : UIManager::Of(GetEngine());
+  GameManager* gm = GameManager::Of(GetEngine());
   if (!ui || !gm || indexBooster < 0 || indexBooster > 3) return;
   if (ads) {
     // One free booster per level: a press after it is spent grants nothing (its button is hidden).

@@ -5,7 +5,7 @@
 namespace game {
 
 void PannelHome::Awake() {
-  uiManager = UIManager::instance;
+  uiManager = UIManager::Of(GetEngine());
 }
 
 }  // namespace game

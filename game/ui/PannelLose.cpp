@@ -13,13 +13,13 @@
 namespace game {
 
 namespace {
-UIManager* Ui(UIManager* mine) {
-  return mine ? mine : UIManager::instance;
+UIManager* Ui(eng::Engine& e, UIManager* mine) {
+  return mine ? mine : UIManager::Of(e);
 }
 }  // namespace
 
 void PannelLose::Awake() {
-  uiManager = UIManager::instance;
+  uiManager = UIManager::Of(GetEngine());
   if (txtCoin_Unlock) txtCoin_Unlock->text = GameManager::Convert_Coin(TuningOf(GetEngine()).coinContinue);
   if (txtCoin_Sort) txtCoin_Sort->text = GameManager::Convert_Coin(TuningOf(GetEngine()).coinContinue);
 }
@@ -29,7 +29,7 @@ void PannelLose::OnEnable() {
   ShowPrice(txtCoin_Unlock, TuningOf(GetEngine()).coinContinue);
   ShowPrice(txtCoin_Sort, TuningOf(GetEngine()).coinContinue);
   if (objLose) objLose->SetActive(false);
-  LevelManager* lm = LevelManager::instance;
+  LevelManager* lm = LevelManager::Of(GetEngine());
   const bool slot = lm && lm->Get_IndexPark_Unlock() != -1;
   if (objContinue_Unlock) objContinue_Unlock->SetActive(slot);
   if (objContinue_Sort) objContinue_Sort->SetActive(!slot);
@@ -43,14 +43,14 @@ void PannelLose::OnEnable() {
     if (coinHomeX_.size() <= i) coinHomeX_.resize(i + 1, rt->anchoredPosition.x);
     rt->anchoredPosition.x = freeLeft ? coinHomeX_[i] : 0;
   }
-  if (GameManager* gm = GameManager::instance) {
+  if (GameManager* gm = GameManager::Of(GetEngine())) {
     gm->lockAllSnake = true;
     gm->onMoveBangChuyen = false;
   }
 }
 
 void PannelLose::OnDisable() {
-  if (GameManager* gm = GameManager::instance) {
+  if (GameManager* gm = GameManager::Of(GetEngine())) {
     gm->lockAllSnake = false;
     gm->onMoveBangChuyen = true;
   }
@@ -64,19 +64,20 @@ void PannelLose::Btn_Continue(bool ads) {
     Continue();
     return;
   }
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (!gm) return;
   if (gm->valueCoin < TuningOf(GetEngine()).coinContinue) {
-    if (UIManager* ui = Ui(uiManager)) ui->LoseCoin();
+    if (UIManager* ui = Ui(GetEngine(), uiManager)) ui->LoseCoin();
     return;
   }
   Continue();
-  if (UIManager* ui = Ui(uiManager)) ui->Change_Value_Coin(-TuningOf(GetEngine()).coinContinue, false, {});
+  if (UIManager* ui = Ui(GetEngine(), uiManager))
+    ui->Change_Value_Coin(-TuningOf(GetEngine()).coinContinue, false, {});
   gameObject()->SetActive(false);
 }
 
 void PannelLose::Continue() {
-  if (LevelManager* lm = LevelManager::instance) {
+  if (LevelManager* lm = LevelManager::Of(GetEngine())) {
     // The level is playable again before the sort: the sort's feeding pass must be able to find
     // the board stuck once more and declare the loss again, and the slot it opens must count.
     lm->onDone = false;
@@ -105,7 +106,7 @@ std::string PannelLose::LoseMessage(size_t foodsLeft, size_t foodsPlanned) {
 }
 
 void PannelLose::Btn_Replay() {
-  if (UIManager* ui = Ui(uiManager)) ui->Replay(false);
+  if (UIManager* ui = Ui(GetEngine(), uiManager)) ui->Replay(false);
   gameObject()->SetActive(false);
 }
 

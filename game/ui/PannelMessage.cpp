@@ -18,11 +18,11 @@ constexpr size_t kMaxShown = 240;     // characters of the message on screen (th
 void PannelMessage::Show(const std::string& message) {
   std::string shown = message.size() > kMaxShown ? message.substr(0, kMaxShown) + "..." : message;
   if (txtMessage) txtMessage->text = shown;
-  if (GameManager* gm = GameManager::instance) gm->lockAllSnake = true;
+  if (GameManager* gm = GameManager::Of(GetEngine())) gm->lockAllSnake = true;
 }
 
 void PannelMessage::Btn_Next() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   gameObject()->SetActive(false);
   if (!gm) return;
   gm->levelNow = SaturatingAdd(gm->levelNow, 1, 1, kMaxLevel);
@@ -34,11 +34,11 @@ void PannelMessage::Btn_Next() {
 
 void PannelMessage::Btn_Replay() {
   gameObject()->SetActive(false);
-  if (GameManager* gm = GameManager::instance) gm->LoadLevel(kLoadSeconds);
+  if (GameManager* gm = GameManager::Of(GetEngine())) gm->LoadLevel(kLoadSeconds);
 }
 
 void PannelMessage::OnDisable() {
-  if (GameManager* gm = GameManager::instance) gm->lockAllSnake = false;
+  if (GameManager* gm = GameManager::Of(GetEngine())) gm->lockAllSnake = false;
 }
 
 }  // namespace game

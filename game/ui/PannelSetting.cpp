@@ -32,13 +32,14 @@ int Flipped(int state) {
   return state == 0 ? 1 : 0;
 }
 
-bool AutoPlayRunning() {
-  return LevelManager::instance && LevelManager::instance->on_UseBooster_AutoPlay;
+bool AutoPlayRunning(eng::Engine& e) {
+  LevelManager* lm = LevelManager::Of(e);
+  return lm && lm->on_UseBooster_AutoPlay;
 }
 }  // namespace
 
 void PannelSetting::Awake() {
-  uiManager = UIManager::instance;
+  uiManager = UIManager::Of(GetEngine());
 }
 
 void PannelSetting::Start() {
@@ -51,7 +52,7 @@ void PannelSetting::Start() {
   OnOffMusic();
   OnOffSound();
   OnOffRung();
-  useColorBlind = ColorBlindMode::IsOn() ? 1 : 0;
+  useColorBlind = ColorBlindMode::IsOn(GetEngine()) ? 1 : 0;
   OnOffColorBlind();
 }
 
@@ -60,17 +61,17 @@ void PannelSetting::OnEnable() {
   if (obj_Main) obj_Main->SetActive(true);
   if (obj_Info) obj_Info->SetActive(false);
   if (obj_Home) obj_Home->SetActive(false);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (!gm) return;
-  if (AutoPlayRunning()) gm->PauseLevel();
+  if (AutoPlayRunning(GetEngine())) gm->PauseLevel();
   gm->lockAllSnake = true;
   gm->onMoveBangChuyen = false;
 }
 
 void PannelSetting::OnDisable() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (!gm) return;
-  if (AutoPlayRunning()) gm->ContinueLevel();
+  if (AutoPlayRunning(GetEngine())) gm->ContinueLevel();
   gm->lockAllSnake = false;
   gm->onMoveBangChuyen = true;
 }
@@ -78,19 +79,19 @@ void PannelSetting::OnDisable() {
 void PannelSetting::ChangeStateMusic() {
   useMusic = Flipped(useMusic);
   OnOffMusic();
-  if (AudioManager::instance) AudioManager::instance->ChangeStateMusic();
+  if (AudioManager::Of(GetEngine())) AudioManager::Of(GetEngine())->ChangeStateMusic();
 }
 
 void PannelSetting::ChangeStateSound() {
   useSound = Flipped(useSound);
   OnOffSound();
-  if (AudioManager::instance) AudioManager::instance->ChangeStateSound();
+  if (AudioManager::Of(GetEngine())) AudioManager::Of(GetEngine())->ChangeStateSound();
 }
 
 void PannelSetting::ChangeStateRung() {
   useRung = Flipped(useRung);
   OnOffRung();
-  if (AudioManager::instance) AudioManager::instance->ChangeStateRung();
+  if (AudioManager::Of(GetEngine())) AudioManager::Of(GetEngine())->ChangeStateRung();
 }
 
 void PannelSetting::ChangeStateColorBlind() {
@@ -116,7 +117,7 @@ void PannelSetting::OnOffColorBlind() {
 }
 
 void PannelSetting::Replay() {
-  UIManager* ui = uiManager ? uiManager : UIManager::instance;
+  UIManager* ui = uiManager ? uiManager : UIManager::Of(GetEngine());
   if (ui) ui->Replay(true);
   gameObject()->SetActive(false);
 }
@@ -126,7 +127,7 @@ void PannelSetting::Close() {
 }
 
 void PannelSetting::Home() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (txtHomeLevel && gm) txtHomeLevel->text = "LEVEL " + std::to_string(gm->levelNow);
   if (obj_Home) obj_Home->SetActive(true);
 }

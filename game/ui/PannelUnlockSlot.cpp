@@ -20,9 +20,9 @@ void PannelUnlockSlot::OnEnable() {
 }
 
 void PannelUnlockSlot::UnlockSlot() {
-  GameManager* gm = GameManager::instance;
-  UIManager* ui = UIManager::instance;
-  LevelManager* lm = LevelManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
+  UIManager* ui = UIManager::Of(GetEngine());
+  LevelManager* lm = LevelManager::Of(GetEngine());
   if (!gm || !ui || !lm) return;
   const int price = TuningOf(GetEngine()).coinUnlock;
   if (gm->valueCoin < price) {

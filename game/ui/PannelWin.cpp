@@ -13,13 +13,13 @@
 namespace game {
 
 void PannelWin::Awake() {
-  uiManager = UIManager::instance;
+  uiManager = UIManager::Of(GetEngine());
 }
 
 void PannelWin::OnEnable() {
   if (txtCoinClaim) txtCoinClaim->text = std::to_string(TuningOf(GetEngine()).coinClaim);
-  if (AudioManager* audio = AudioManager::instance) audio->PlaySound_Effect(audio->sound_PhaoHoa);
-  UIManager* ui = uiManager ? uiManager : UIManager::instance;
+  if (AudioManager* audio = AudioManager::Of(GetEngine())) audio->PlaySound_Effect(audio->sound_PhaoHoa);
+  UIManager* ui = uiManager ? uiManager : UIManager::Of(GetEngine());
   if (!ui) return;
   if (ui->titleAutoPlay) ui->titleAutoPlay->SetActive(false);
   // Panels of the finished level go; the Auto-play, lose and cheat panels are left as they are.
@@ -37,10 +37,10 @@ void PannelWin::Btn_ClaimX3() {
 
 void PannelWin::ClaimCoinWin(int gt) {
   // The figure the panel showed is paid, and stored, before the next level loads.
-  UIManager* ui = uiManager ? uiManager : UIManager::instance;
+  UIManager* ui = uiManager ? uiManager : UIManager::Of(GetEngine());
   if (ui && TuningOf(GetEngine()).coinClaim > 0 && gt > 0)
     ui->Change_Value_Coin(TuningOf(GetEngine()).coinClaim * gt, false, {});
-  if (GameManager::instance) GameManager::instance->LoadLevel(1.2f);
+  if (GameManager::Of(GetEngine())) GameManager::Of(GetEngine())->LoadLevel(1.2f);
   gameObject()->SetActive(false);
 }
 

@@ -72,7 +72,7 @@ void RippleButton::OnPointerUp() {
 void RippleButton::OnPointerClick() {
   if (!interactable) return;
   if (invokeOnce && invoked) return;
-  if (playSoundClick && AudioManager::instance) AudioManager::instance->PlaySound_BtnClick();
+  if (playSoundClick && AudioManager::Of(GetEngine())) AudioManager::Of(GetEngine())->PlaySound_BtnClick();
   if (onClick) {
     auto fn = onClick;
     fn();

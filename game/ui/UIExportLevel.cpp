@@ -9,7 +9,7 @@
 namespace game {
 
 void UIExportLevel::LoadLevel() {
-  GameManager* gm = gameManager ? gameManager : GameManager::instance;
+  GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
   std::optional<int> value = txtInput ? UIManager::ParseInt32(txtInput->text) : std::nullopt;
   if (!gm || !value) return;
   gm->levelNow = std::max(1, *value);

@@ -15,7 +15,7 @@ class GameManager;
 class UIExportLevel : public eng::Component {
  public:
   // --- Set in the template ---------------------------------------------------------------------
-  GameManager* gameManager = nullptr;  // null: GameManager::instance
+  GameManager* gameManager = nullptr;  // null: GameManager::Of(GetEngine())
   eng::UiInputField* txtInput = nullptr;
 
   /// Sets the level to the typed number (not stored) and loads it in 1.2 s. A text that is not a

@@ -30,28 +30,34 @@
 
 namespace game {
 
+UIManager* UIManager::Of(eng::Engine& engine) {
+  GameServices* services = GameServices::Find(engine);
+  return services ? services->uiManager : nullptr;
+}
+
 namespace {
 // Icons that fly per coin gain, at most (the effect cuts it down to the icons it has, too).
 constexpr int kMaxFlyingCoins = 6;
 }  // namespace
 
 void UIManager::Awake() {
-  instance = this;
+  if (GameServices* services = GameServices::Find(GetEngine())) services->uiManager = this;
   GetEngine().DontDestroyOnLoad(gameObject());
 }
 
 UIManager::~UIManager() {
-  if (instance == this) instance = nullptr;
+  if (GameServices* services = GameServices::Find(GetEngine()); services && services->uiManager == this)
+    services->uiManager = nullptr;
 }
 
 LevelManager* UIManager::LM() const {
-  return levelManager ? levelManager : LevelManager::instance;
+  return levelManager ? levelManager : LevelManager::Of(GetEngine());
 }
 
 // --- Level start ---------------------------------------------------------------------------------
 
 void UIManager::LoadLevel() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   onUseVipSlot = false;
   if (GameServices* services = GameServices::Find(GetEngine())) services->freeOffers.Reset();
   int level = gm ? gm->levelNow : 1;
@@ -77,7 +83,7 @@ void UIManager::LoadLevel() {
 // --- Coins ---------------------------------------------------------------------------------------
 
 void UIManager::Change_Value_Coin(int value, bool useEff, eng::Vec3 posIns) {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (!gm) return;
   if (useEff) {
     if (!changeTextCoin) {
@@ -105,7 +111,7 @@ void UIManager::Update() {
     Back();
   }
   if (!changeTextCoin) return;
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (!gm) return;
   timeChangeTextCoin -= GetEngine().DeltaTime();
   if (timeChangeTextCoin > 0) return;
@@ -123,7 +129,7 @@ void UIManager::Update() {
 void UIManager::Fly_Coin(eng::Vec3 worldPos, int value) {
   if (value <= 0 || !coinTarget || !parentEffect) return;
   eng::UiSystem* ui = eng::UiSystem::Of(GetEngine());
-  eng::Camera* cam = eng::Camera::Main();
+  eng::Camera* cam = eng::Camera::Main(GetEngine());
   if (!ui || !cam || !GetEngine().HasTemplate(effectUiCoin)) return;
   eng::GameObject* obj = GetEngine().Pool().Spawn(effectUiCoin, {}, {}, parentEffect);
   if (!obj) return;
@@ -185,7 +191,7 @@ void UIManager::Hidden_AutoPlay() {
     btn_AutoPlay->Child(1)->SetActive(true);
     btn_AutoPlay->Child(2)->SetActive(false);
   }
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (parentBooster && gm && gm->levelNow >= 2) parentBooster->SetActive(true);
   if (titleAutoPlay) titleAutoPlay->SetActive(false);
   on_Hidden_AutoPlay = true;
@@ -208,15 +214,15 @@ eng::GameObject* UIManager::OpenPanel(eng::GameObject*& field, const std::string
 void UIManager::ShowWin() {
   CloseSetting();  // a result panel never opens under the settings panel
   OpenPanel(pannelWin, KeySave::path_PannelWin, parentPannel);
-  GameManager* gm = GameManager::instance;
-  if (Tidewave_Api::Ins && gm) Tidewave_Api::Ins->LevelComplete(gm->levelNow - 1);
+  GameManager* gm = GameManager::Of(GetEngine());
+  if (Tidewave_Api::Of(GetEngine()) && gm) Tidewave_Api::Of(GetEngine())->LevelComplete(gm->levelNow - 1);
 }
 
 void UIManager::ShowLose() {
   CloseSetting();
   OpenPanel(pannelLose, KeySave::path_PannelLose, parentPannel);
-  GameManager* gm = GameManager::instance;
-  if (Tidewave_Api::Ins && gm) Tidewave_Api::Ins->LevelFail(gm->levelNow);
+  GameManager* gm = GameManager::Of(GetEngine());
+  if (Tidewave_Api::Of(GetEngine()) && gm) Tidewave_Api::Of(GetEngine())->LevelFail(gm->levelNow);
 }
 
 void UIManager::ShowMessage(const std::string& message) {
@@ -254,20 +260,20 @@ void UIManager::ShowAutoPlay() {
 
 void UIManager::ShowCheat() {
   if (!OpenPanel(pannelCheat, KeySave::path_PannelCheat, parentPannel)) return;
-  const bool on = GameManager::instance && GameManager::instance->onCheat;
+  const bool on = GameManager::Of(GetEngine()) && GameManager::Of(GetEngine())->onCheat;
   // Child 0 is the shade; 1 the pass-code view, 2 the cheat controls.
   if (pannelCheat->ChildCount() > 1) pannelCheat->Child(1)->SetActive(!on);
   if (pannelCheat->ChildCount() > 2) pannelCheat->Child(2)->SetActive(on);
 }
 
 void UIManager::Check_Show_Cheat() {
-  if (GameManager::instance && GameManager::instance->onCheat) return;
+  if (GameManager::Of(GetEngine()) && GameManager::Of(GetEngine())->onCheat) return;
   ++coutShowCheat;
   if (coutShowCheat >= 3) ShowCheat();
 }
 
 void UIManager::CheckPassCheat() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   // The pass code is a boot value (passCheat); it is compared here and nowhere shown or logged.
   const std::string& passCheat = TuningOf(GetEngine()).passCheat;
   const bool right = txtPass && gm && !passCheat.empty() && txtPass->text == passCheat;
@@ -308,7 +314,7 @@ void UIManager::HackCoin() {
 }
 
 void UIManager::LoadLevelCheat() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   std::optional<int> value = txtLevelCheat ? ParseInt32(txtLevelCheat->text) : std::nullopt;
   if (!value || !gm) return;
   // Below level 1 the loop plays level 1; the number shown and later stored is 1 too.
@@ -324,7 +330,7 @@ void UIManager::ShowExportLevel() {
 
 void UIManager::Replay(bool checkDone) {
   if (LevelManager* lm = LM(); checkDone && lm && lm->onDone) return;
-  if (GameManager::instance) GameManager::instance->Show_Transition(true, 0.1f);
+  if (GameManager::Of(GetEngine())) GameManager::Of(GetEngine())->Show_Transition(true, 0.1f);
 }
 
 namespace {
@@ -410,10 +416,10 @@ void UIManager::OnOffUI() {
 // --- Screen anchors ------------------------------------------------------------------------------
 
 void UIManager::RefreshScreenAnchors() {
-  eng::Camera* cam = eng::Camera::Main();
+  eng::Camera* cam = eng::Camera::Main(GetEngine());
   if (!cam) return;
-  float w = static_cast<float>(eng::Camera::ScreenWidth());
-  float h = static_cast<float>(eng::Camera::ScreenHeight());
+  float w = static_cast<float>(GetEngine().ScreenWidth());
+  float h = static_cast<float>(GetEngine().ScreenHeight());
   // The board's bottom wall stands just above the booster bar. The bar's place is read from the
   // layout even while it is hidden (level 1), so every level gets the same board.
   float bottom = h * 0.88f;

@@ -27,7 +27,8 @@ class LevelManager;
 
 class UIManager : public eng::Component {
  public:
-  static inline UIManager* instance = nullptr;
+  /// The UIManager of the game `engine` runs (its services publish it when it is created), or null.
+  static UIManager* Of(eng::Engine& engine);
 
   // --- Set in the boot scene -------------------------------------------------------------------
   GameManager* gameManager = nullptr;

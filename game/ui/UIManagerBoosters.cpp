@@ -31,7 +31,7 @@ const std::string& CountKey(int index) {
 
 bool UIManager::BoosterCanAct(int index) const {
   LevelManager* lm = LM();
-  DataLevel* dl = GameManager::instance ? GameManager::instance->dataLevel : nullptr;
+  DataLevel* dl = GameManager::Of(GetEngine()) ? GameManager::Of(GetEngine())->dataLevel : nullptr;
   if (!lm || !dl) return false;
   if (index == 0) {
     if (lm->listFood.empty()) return false;
@@ -53,7 +53,7 @@ bool UIManager::BoosterCanAct(int index) const {
 
 void UIManager::UseBooster(int index) {
   LevelManager* lm = LM();
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   DataLevel* dl = gm ? gm->dataLevel : nullptr;
   if (!lm || index < 0 || index > 3) return;
   if (lm->onDone) return;
