@@ -49,7 +49,8 @@ void GaraManager::ShowColorNext(SnakeColor colorShow) {
 void GaraManager::ShowSign() {
   if (!sprColor || colorShown < 0 || colorShown >= kColorCount) return;
   const auto i = static_cast<size_t>(colorShown);
-  const bool marked = GameManager::instance && GameManager::instance->colorBlindMode && colorMarked[i];
+  const GameManager* gm = GameManager::Of(GetEngine());
+  const bool marked = gm && gm->colorBlindMode && colorMarked[i];
   sprColor->sprite = marked ? colorMarked[i] : color[i];
 }
 

@@ -80,7 +80,7 @@ std::vector<SnakeManager*> KeyboardCursor::Candidates() const {
 
 std::vector<eng::UiButton*> KeyboardCursor::PanelButtons() const {
   std::vector<eng::UiButton*> out;
-  UIManager* ui = UIManager::instance;
+  UIManager* ui = UIManager::Of(GetEngine());
   if (eng::GameObject* panel = ui ? ui->TopPanel() : nullptr) CollectButtons(panel, out);
   return out;
 }
@@ -109,7 +109,7 @@ void KeyboardCursor::Hide() {
 
 void KeyboardCursor::Settle() {
   // A panel on top takes the keys: the focus stays on its buttons until it closes.
-  UIManager* ui = UIManager::instance;
+  UIManager* ui = UIManager::Of(GetEngine());
   eng::GameObject* panel = ui ? ui->TopPanel() : nullptr;
   if (panel) {
     const std::vector<eng::UiButton*> buttons = PanelButtons();
@@ -176,7 +176,7 @@ void KeyboardCursor::Press() {
     return;
   }
   SnakeManager* snake = target.Get() ? target.Get()->GetComponent<SnakeManager>() : nullptr;
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (snake && gm) gm->TapScreen(ScreenOf(snake));
 }
 
@@ -201,7 +201,7 @@ void KeyboardCursor::Update() {
     else
       Show();
   }
-  UIManager* ui = UIManager::instance;
+  UIManager* ui = UIManager::Of(GetEngine());
   if (ui && !ui->TopPanel()) {
     for (size_t i = 0; i < std::size(actions::kBooster); ++i) {
       if (!in.ActionWentDown(actions::kBooster[i])) continue;

@@ -94,7 +94,7 @@ void PannelLose::Btn_Close() {
   if (objContinue_Unlock) objContinue_Unlock->SetActive(false);
   if (objContinue_Sort) objContinue_Sort->SetActive(false);
   if (objLose) objLose->SetActive(true);
-  LevelManager* lm = LevelManager::instance;
+  LevelManager* lm = LevelManager::Of(GetEngine());
   if (txtLoseMessage && lm && lm->refresData)
     txtLoseMessage->text = LoseMessage(lm->listFood.size(), lm->refresData->Lst_FoodManager_GamePlay.size());
 }

@@ -11,7 +11,7 @@ void PannelPause::OnFocusLost() {
   away = true;
   if (paused) return;
   paused = true;
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   levelPaused = gm && gm->speedPauseGame == 0;
   if (gm) gm->PauseLevel();
   GetEngine().HoldTime(true);
@@ -29,7 +29,7 @@ bool PannelPause::Continue() {
   paused = false;
   if (objOverlay) objOverlay->SetActive(false);
   GetEngine().HoldTime(false);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::Of(GetEngine());
   if (gm && !levelPaused) gm->ContinueLevel();
   return true;
 }
