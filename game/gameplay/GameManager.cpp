@@ -214,7 +214,7 @@ void GameManager::Update() {
 
 void GameManager::TapBoard(eng::Vec2 screen) {
   eng::Engine& engine = GetEngine();
-  eng::Camera* camera = eng::Camera::Main();
+  eng::Camera* camera = eng::Camera::Main(engine);
   if (!camera) return;
   if (eng::GameObject* ripple = engine.Pool().Spawn(effDown, camera->ScreenToWorld(screen, kPointerDepth)))
     engine.Pool().Despawn(ripple, 1);

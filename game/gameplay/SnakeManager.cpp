@@ -87,7 +87,7 @@ eng::Vec3 SnakeManager::Facing() const {
 }
 
 void SnakeManager::FitBodyToSlot() {
-  LevelManager* lm = Lm();
+  LevelManager* lm = Lm(GetEngine());
   if (!parentBody || !lm || parentBody->ChildCount() == 0) return;
   parentBody->SetLocalScale({1, 1, 1});
   const int last = parentBody->ChildCount() - 1;

@@ -86,7 +86,7 @@ std::vector<eng::UiButton*> KeyboardCursor::PanelButtons() const {
 }
 
 eng::Vec2 KeyboardCursor::ScreenOf(SnakeManager* snake) const {
-  eng::Camera* cam = eng::Camera::Main();
+  eng::Camera* cam = eng::Camera::Main(GetEngine());
   return cam ? cam->WorldToScreen(snake->gameObject()->Position()) : eng::Vec2{};
 }
 
