@@ -1,6 +1,7 @@
-// The game's scenes: build index 0 is the boot scene (the run-wide singletons, the board, the
+// The game's scenes: build index 0 is the boot scene (the run-wide managers, the board, the
 // interface, sound, the loading screen), built from data/boot.json; index n is level n, built
 // from data/levels/level_NNN.json. Also registers the templates the game instantiates by name.
+// The pieces themselves are the scene builders (content/scene/SceneBuilders.h).
 #pragma once
 
 #include <filesystem>
@@ -11,11 +12,10 @@
 
 #include "content/BootConfig.h"
 #include "content/LevelFile.h"
+#include "content/scene/SceneBuilders.h"
 #include "engine/core/Engine.h"
 
 namespace content {
-
-class SoundBank;
 
 class GameScenes : public eng::SceneFactory {
  public:
@@ -38,15 +38,17 @@ class GameScenes : public eng::SceneFactory {
   /// The level data last prepared for a build index (null if none).
   const LevelData* Level(int buildIndex) const;
   std::filesystem::path LevelFile(int buildIndex) const;
+  /// What the last boot scene build made (its layout pieces may be placed again on it).
+  const scene::BootParts& Boot() const { return boot_; }
 
  private:
   void BuildBoot(eng::Engine& engine);
-  void BuildLevel(eng::Engine& engine, const LevelData& level);
   std::filesystem::path dataDir_;
   BootConfig config_;
   const SoundBank* sounds_;
   std::map<int, std::filesystem::path> overrides_;
   std::map<int, LevelData> prepared_;
+  scene::BootParts boot_;
 };
 
 /// Where a snake's parts sit, shared by the level builder and the level tool.
