@@ -1,19 +1,24 @@
-// A small board built by hand for the board, belt, food-plan and level-content tests: a seeded
-// engine with a memory store and a null audio device, the game-flow singleton (kept from loading
-// scenes), the board with its planner, six slots (0 VIP, 1-4 normal, 5 for sale), four walls, a
-// belt of three path points, a food template, and optionally the interface singleton.
+// The game's board for the board, belt, food-plan and level-content tests, built through the
+// game's own scene builders from the shipped tuning: a seeded engine with a memory store and a null
+// audio device, the main camera, the game flow (kept from loading scenes), the board with its
+// planner, walls, slots and belt as the boot scene makes them, the snake-part and effect templates,
+// and optionally the interface (with the panels) and the sound manager (with the game's sounds).
 // Snakes are plain components on hidden objects: the board reads their flags and nothing else.
+//
+// The shipped board: slots 0 (VIP), 1-4 (normal) and 5-6 (for sale); a belt whose foods appear at
+// `posInsFood` and ride to its one path point; side walls at -+kBoardHalfWidth until an interface
+// moves them to the screen's edges, the bottom wall at kBoardBottomY, the top wall at `topWallY`.
 #pragma once
 
-#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ShippedSounds.h"
 #include "ShippedTuning.h"
-#include "engine/audio/AudioClip.h"
+#include "content/scene/SceneBuilders.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
@@ -22,6 +27,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/Ui.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameServices.h"
 #include "game/gameplay/DataLevel.h"
@@ -43,6 +49,8 @@ struct RigOptions {
   bool withUi = false;
   bool withAudio = false;
   uint64_t seed = 12345;
+  /// Changes the rig's copy of the shipped tuning before the board is built (a derived fixture).
+  std::function<void(game::Tuning&)> tune;
 };
 
 class BoardRig {
@@ -50,22 +58,24 @@ class BoardRig {
   game::Tuning tuning = testrig::ShippedTuning();  // a test may change its copy
   // Declared before the engine: they must outlive it.
   eng::MemoryStore store;
+  eng::SpriteLibrary sprites;  // stand-ins for the food pictures, so a food's look can be told apart
   game::GameServices services;
   std::unique_ptr<eng::AudioDevice> audioDevice = eng::AudioDevice::CreateNull();
-  std::unique_ptr<eng::AudioSource> soundSource;
-  eng::AudioClip winClip;
-  std::array<eng::Sprite, game::kColorCount> foodSprites;
 
   eng::Engine engine;
   eng::Physics physics{engine};
+  std::unique_ptr<eng::UiSystem> uiSystem;  // with the interface, as the game has it
 
+  content::scene::BoardParts board;
+  content::scene::SlotParts slots;
+  content::scene::BeltParts belt;
   game::GameManager* gm = nullptr;
   game::LevelManager* lm = nullptr;
   game::RefreshDataLoadlevel* planner = nullptr;
   game::UIManager* ui = nullptr;
   game::AudioManager* audio = nullptr;
   eng::Camera* cam = nullptr;
-  std::array<game::ParkManager*, 6> parks{};
+  std::vector<game::ParkManager*> parks;
   game::WallController* wallTop = nullptr;
   game::WallController* wallBottom = nullptr;
   eng::GameObject* wallLeft = nullptr;
@@ -75,30 +85,57 @@ class BoardRig {
   std::vector<eng::GameObject*> beltPoints;
   eng::TextRenderer* counter = nullptr;
   eng::Animator* beltAnim = nullptr;
-  std::vector<eng::GameObject*> titles;
 
   explicit BoardRig(RigOptions options = {}) : engine(options.seed, true) {
     tuning.exportLevel = true;  // never load a level scene by itself
+    if (options.tune) options.tune(tuning);
+    for (int c = 0; c < game::kColorCount; ++c) {
+      eng::Sprite s;
+      s.name = "food/" + std::to_string(c);
+      sprites.Add(std::move(s));
+    }
     services.tuning = &tuning;
     services.store = &store;
+    services.audio = audioDevice.get();
+    services.sprites = &sprites;
     engine.AddModule(&services);
     engine.GetLog().SetEcho(false);
-    for (int c = 0; c < game::kColorCount; ++c)
-      foodSprites[static_cast<size_t>(c)].name = "food" + std::to_string(c);
-    RegisterFoodTemplate();
+    if (options.withUi) {
+      uiSystem = std::make_unique<eng::UiSystem>(engine);
+      uiSystem->SetWindowSize(engine.ScreenWidth(), engine.ScreenHeight());
+    }
 
-    eng::GameObject* camObj = engine.CreateObject("Main Camera");
-    camObj->SetPosition({0, 0, -10});
-    cam = camObj->AddComponent<eng::Camera>();
-    eng::Camera::SetMain(cam);
-
-    gm = engine.CreateObject("GameManager")->AddComponent<game::GameManager>();
+    namespace scene = content::scene;
+    scene::RegisterSnakeTemplates(engine);
+    scene::RegisterEffectTemplates(engine);
+    if (options.withUi) scene::RegisterPanels(engine);
+    engine.BeginBatch();
+    cam = scene::BuildCamera(engine, tuning);
+    gm = scene::BuildGameFlow(engine);
+    board = scene::BuildBoard(engine, tuning, gm, cam);
+    lm = board.levelManager;
+    slots = scene::BuildSlots(engine, tuning, lm);
+    belt = scene::BuildBelt(engine, tuning, lm);
+    if (options.withUi) ui = scene::BuildInterface(engine, gm, lm);
+    if (options.withAudio) audio = scene::BuildAudio(engine, &testrig::ShippedSounds());
+    engine.EndBatch();
     gm->levelNow = 2;  // past the tutorial level
 
-    if (options.withUi) MakeUi();
-    if (options.withAudio) MakeAudio();
-    MakeBoard();
+    planner = board.planner;
+    parks = slots.parks;
+    wallTop = board.wallTop;
+    wallBottom = board.wallBottom;
+    wallLeft = board.wallLeft->gameObject();
+    wallRight = board.wallRight->gameObject();
+    tutVip = slots.vipHint;
+    posInsFood = belt.start;
+    beltPoints = belt.path;
+    counter = belt.counter;
+    beltAnim = lm->animBangChuyen;
   }
+
+  /// The stand-in picture of food colour index `c` (0-9).
+  const eng::Sprite* FoodSprite(int c) const { return sprites.Find("food/" + std::to_string(c)); }
 
   /// Runs frames of 1/60 s.
   void Frames(int n) {
@@ -147,6 +184,7 @@ class BoardRig {
     content_->Lst_CoilRushs_Succes = order;
     content_->listSnake = order;
     gm->dataLevel = content_;
+    if (!lm->parentFood) lm->parentFood = engine.CreateObject("ParrentFood");
     return content_;
   }
 
@@ -183,124 +221,6 @@ class BoardRig {
   }
 
  private:
-  void RegisterFoodTemplate() {
-    engine.RegisterTemplate("Food", [this](eng::Engine& e) {
-      eng::GameObject* obj = e.CreateObject("Food");
-      auto* sr = obj->AddComponent<eng::SpriteRenderer>();
-      auto* food = obj->AddComponent<game::FoodManager>();
-      food->imgIcon = sr;
-      for (auto& s : foodSprites) food->sprites.push_back(&s);
-      return obj;
-    });
-    for (const std::string* path : {&game::KeySave::path_PannelWin, &game::KeySave::path_PannelLose,
-                                    &game::KeySave::path_PannelUnlockSlot}) {
-      engine.RegisterTemplate(*path, [](eng::Engine& e) { return e.CreateObject("Panel"); });
-    }
-  }
-
-  void MakeUi() {
-    engine.BeginBatch();
-    eng::GameObject* obj = engine.CreateObject("UI");
-    ui = obj->AddComponent<game::UIManager>();
-    ui->gameManager = gm;
-    ui->posLeft = engine.CreateObject("posLeft", obj);
-    ui->posRight = engine.CreateObject("posRight", obj);
-    ui->posBottom = engine.CreateObject("posBottom", obj);
-    for (int i = 0; i < 2; ++i) {
-      eng::GameObject* t = engine.CreateObject("title" + std::to_string(i), obj);
-      t->SetActive(false);
-      titles.push_back(t);
-    }
-    ui->objTitle = titles;
-    engine.EndBatch();
-  }
-
-  void MakeAudio() {
-    soundSource = std::make_unique<eng::AudioSource>(audioDevice.get(), "sound");
-    winClip.name = "sound_Win";
-    winClip.channels = 1;
-    winClip.pcm.assign(441, 0);
-    audio = engine.CreateObject("Audio")->AddComponent<game::AudioManager>();
-    audio->sourceSound = soundSource.get();
-    audio->sound_Win = &winClip;
-  }
-
-  void MakeBoard() {
-    engine.BeginBatch();
-    eng::GameObject* board = engine.CreateObject("Board");
-    lm = board->AddComponent<game::LevelManager>();
-    planner = board->AddComponent<game::RefreshDataLoadlevel>();
-    planner->gameManager = gm;
-    planner->levelManager = lm;
-    lm->refresData = planner;
-    lm->gameManager = gm;
-    lm->mainCam = cam;
-    gm->levelManager = lm;
-    if (ui) ui->levelManager = lm;
-
-    // Walls: the side walls at the screen edges of a 9:16 view of size 10, top and bottom with
-    // their two corner points.
-    wallLeft = engine.CreateObject("WallLeft", board);
-    wallLeft->SetPosition({-5.6f, 0, 0});
-    wallRight = engine.CreateObject("WallRight", board);
-    wallRight->SetPosition({5.6f, 0, 0});
-    for (int i = 0; i < 2; ++i) {
-      eng::GameObject* w = engine.CreateObject(i == 0 ? "WallTop" : "WallBottom", board);
-      w->SetPosition({0, i == 0 ? 6.0f : -7.0f, 0});
-      auto* wc = w->AddComponent<game::WallController>();
-      wc->wallTop = i == 0;
-      wc->wallBottom = i == 1;
-      wc->posMove = {engine.CreateObject("Corner0", w), engine.CreateObject("Corner1", w)};
-      (i == 0 ? wallTop : wallBottom) = wc;
-    }
-    lm->wallTop = wallTop;
-    lm->wallBottom = wallBottom;
-    lm->wallLeft = wallLeft;
-    lm->wallRight = wallRight;
-
-    tutVip = engine.CreateObject("TutParkVip", board);
-    lm->tut_ParkVip = tutVip;
-
-    for (int i = 0; i < 6; ++i) {
-      eng::GameObject* p = engine.CreateObject("Park" + std::to_string(i), board);
-      p->SetPosition({-4.0f + 1.6f * static_cast<float>(i), 8, 0});
-      auto* sr = p->AddComponent<eng::SpriteRenderer>();
-      eng::ShapeDef box;
-      box.kind = eng::ShapeKind::Box;
-      box.halfExtents = {0.7f, 0.7f};
-      p->AddComponent<eng::Collider>(box, true);
-      auto* park = p->AddComponent<game::ParkManager>();
-      park->levelManager = lm;
-      park->indexPark = i;
-      park->parkVip = i == 0;
-      park->parkVideo = i >= 5;
-      park->sprite = sr;
-      park->namePark = engine.CreateObject("Label", p);
-      park->namePark->AddComponent<eng::SpriteRenderer>();
-      engine.CreateObject("Tap", park->namePark);
-      parks[static_cast<size_t>(i)] = park;
-      lm->listPark.push_back(park);
-    }
-
-    // The belt: from the right wall's side towards its end, three points.
-    posInsFood = engine.CreateObject("PosInsFood", board);
-    posInsFood->SetPosition({4, 9.5f, 0});
-    for (float x : {2.0f, 0.0f, -2.0f}) {
-      eng::GameObject* pt = engine.CreateObject("BeltPoint", board);
-      pt->SetPosition({x, 9.5f, 0});
-      beltPoints.push_back(pt);
-    }
-    lm->posInsFood = posInsFood;
-    lm->posFoodMove = beltPoints;
-    counter = engine.CreateObject("SumFood", board)->AddComponent<eng::TextRenderer>();
-    lm->txtSumFood = counter;
-    beltAnim = engine.CreateObject("Belt", board)->AddComponent<eng::Animator>();
-    beltAnim->SetEnabled(false);
-    lm->animBangChuyen = beltAnim;
-    lm->parentFood = engine.CreateObject("ParrentFood");
-    engine.EndBatch();
-  }
-
   int snakeCount_ = 0;
   game::DataLevel* content_ = nullptr;
 };

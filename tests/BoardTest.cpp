@@ -78,11 +78,20 @@ TEST(BoardSlots, SetUpOpensTheNormalSlotsOnly) {
     EXPECT_TRUE(rig.parks[i]->canUse) << i;
     EXPECT_TRUE(rig.parks[i]->unlocked) << i;
   }
-  game::ParkManager* forSale = rig.parks[5];
-  EXPECT_FALSE(forSale->canUse);
-  EXPECT_FALSE(forSale->unlocked);
-  EXPECT_TRUE(forSale->namePark->ActiveSelf());
-  for (game::ParkManager* p : rig.parks) EXPECT_TRUE(p->box && p->box->Enabled()) << p->indexPark;
+  ASSERT_EQ(rig.parks.size(), 7u);
+  for (int i = 5; i <= 6; ++i) {
+    game::ParkManager* forSale = rig.parks[static_cast<size_t>(i)];
+    EXPECT_FALSE(forSale->canUse) << i;
+    EXPECT_FALSE(forSale->unlocked) << i;
+    EXPECT_TRUE(forSale->namePark->ActiveSelf()) << i;
+  }
+  // Only a slot for sale takes clicks (to open the shop); it takes them again after set-up.
+  for (game::ParkManager* p : rig.parks) {
+    if (p->parkVideo)
+      EXPECT_TRUE(p->box && p->box->Enabled()) << p->indexPark;
+    else
+      EXPECT_EQ(p->box, nullptr) << p->indexPark;
+  }
 }
 
 TEST(BoardSlots, IndexParkUseOverReserveAndFree) {
@@ -93,7 +102,7 @@ TEST(BoardSlots, IndexParkUseOverReserveAndFree) {
     EXPECT_EQ(rig.lm->Get_IndexPark_Use(), i);
     rig.lm->ParkUsed(i);
   }
-  EXPECT_EQ(rig.lm->Get_IndexPark_Use(), -1);  // the VIP slot and the slot for sale stay closed
+  EXPECT_EQ(rig.lm->Get_IndexPark_Use(), -1);  // the VIP slot and the slots for sale stay closed
 
   rig.lm->Unlock_Park_Normal(3);
   EXPECT_EQ(rig.lm->Get_IndexPark_Use(), 3);
@@ -156,7 +165,11 @@ TEST(BoardSlots, SlotForSaleIsChosenForTheContinueAndOpenedOnce) {
   for (int i = 1; i <= 4; ++i) rig.lm->ParkUsed(i);
   EXPECT_EQ(rig.lm->Get_IndexPark_Use(), 5);
 
-  // Every slot for sale is open now: nothing left to choose, and the continue does nothing.
+  // The next slot for sale is chosen next; once every one is open there is nothing left to choose,
+  // and the continue does nothing.
+  EXPECT_EQ(rig.lm->Get_IndexPark_Unlock(), 6);
+  rig.lm->Unlock_Park_Continue();
+  EXPECT_TRUE(rig.parks[6]->unlocked);
   EXPECT_EQ(rig.lm->Get_IndexPark_Unlock(), -1);
   EXPECT_EQ(rig.lm->indexParkContinue, -1);
   rig.lm->ParkUsed(5);
@@ -171,7 +184,7 @@ TEST(BoardSlots, FreeingASlotKeepsANormalSlotsLookAndOpensTheVipSlotsLabel) {
   rig.lm->Unlock_Park_Normal(1);
   EXPECT_TRUE(rig.parks[1]->canUse);
   EXPECT_TRUE(rig.parks[1]->sprite->Enabled());
-  EXPECT_FALSE(rig.parks[1]->box->Enabled());
+  EXPECT_EQ(rig.parks[1]->box, nullptr) << "a normal slot takes no clicks";
 
   // A second free of the VIP slot after it was opened does not show its label again.
   rig.lm->Unlock_Park_Normal(0);
@@ -216,7 +229,12 @@ TEST(BoardSlots, ClickOnASlotForSaleOpensTheUnlockPanelOnlyWhenEveryGuardPasses)
 // --- Walls and the food path ---------------------------------------------------------------------
 
 TEST(BoardWalls, WallsStandOnTheScreenAnchorsAndTheFoodPathFollowsThem) {
-  BoardRig rig(RigOptions{.withUi = true});
+  // The shipped belt with two more path points before its end, so that one can sit on a wall.
+  BoardRig rig(RigOptions{.withUi = true, .tune = [](game::Tuning& t) {
+                            const eng::Vec3 end = t.posFoodMove.back();
+                            t.posFoodMove = {end + eng::Vec3{2, 0, 0}, end + eng::Vec3{1, 0, 0}, end};
+                          }});
+  ASSERT_EQ(rig.beltPoints.size(), 3u);
   // A belt point that sits on the right wall: it must be read after the wall moved.
   rig.beltPoints[0]->SetParent(rig.wallRight);
   rig.beltPoints[0]->SetLocalPosition({-0.5f, 9.5f, 0});
@@ -246,12 +264,13 @@ TEST(BoardWalls, WallsStandOnTheScreenAnchorsAndTheFoodPathFollowsThem) {
 TEST(BoardWalls, WithoutAnInterfaceTheWallsStayWhereTheSceneHasThem) {
   BoardRig rig;
   rig.lm->LoadLevel(0.4f);
-  EXPECT_EQ(rig.wallLeft->Position(), (eng::Vec3{-5.6f, 0, 0}));
-  EXPECT_EQ(rig.wallRight->Position(), (eng::Vec3{5.6f, 0, 0}));
-  EXPECT_EQ(rig.wallBottom->gameObject()->Position(), (eng::Vec3{0, -7, 0}));
-  EXPECT_EQ(rig.wallTop->posMove[0]->LocalPosition(), (eng::Vec3{-5.6f, 0, 0}));
-  EXPECT_EQ(rig.wallBottom->posMove[1]->LocalPosition(), (eng::Vec3{5.6f, 0, 0}));
-  EXPECT_EQ(rig.lm->posMove.size(), 3u);
+  const float half = content::kBoardHalfWidth;
+  EXPECT_EQ(rig.wallLeft->Position(), (eng::Vec3{-half, 0, 0}));
+  EXPECT_EQ(rig.wallRight->Position(), (eng::Vec3{half, 0, 0}));
+  EXPECT_EQ(rig.wallBottom->gameObject()->Position(), (eng::Vec3{0, content::kBoardBottomY, 0}));
+  EXPECT_EQ(rig.wallTop->posMove[0]->LocalPosition(), (eng::Vec3{-half, 0, 0}));
+  EXPECT_EQ(rig.wallBottom->posMove[1]->LocalPosition(), (eng::Vec3{half, 0, 0}));
+  EXPECT_EQ(rig.lm->posMove.size(), rig.tuning.posFoodMove.size());
 }
 
 // --- Win ------------------------------------------------------------------------------------------
@@ -389,7 +408,7 @@ TEST(BoardBoosters, SlotWarningCountsOpenSlotsAgainstArrivedSnakes) {
     rig.lm->Count_Slot_CanUse();
 
     for (int t = 0; t < 2; ++t)
-      EXPECT_EQ(rig.titles[static_cast<size_t>(t)]->ActiveSelf(), t == c.title) << c.name;
+      EXPECT_EQ(rig.ui->objTitle[static_cast<size_t>(t)]->ActiveSelf(), t == c.title) << c.name;
   }
 }
 

@@ -192,7 +192,7 @@ TEST(LevelStart, ResetsTheBoardAndTheFlagsThenLaysTheBeltATenthOfASecondLater) {
   rig.gm->lockAllSnake = false;
   rig.lm->ParkUsed(1);
   rig.lm->onDone = true;
-  rig.titles[0]->SetActive(true);
+  rig.ui->objTitle[0]->SetActive(true);
   rig.wallBottom->gameObject()->SetActive(false);
   DataLevel* level = MakeLevel(rig, [&](DataLevel& d) {
     d.listSnake = s;
@@ -208,7 +208,7 @@ TEST(LevelStart, ResetsTheBoardAndTheFlagsThenLaysTheBeltATenthOfASecondLater) {
   EXPECT_FALSE(rig.lm->onDone);
   EXPECT_TRUE(rig.parks[1]->canUse);
   EXPECT_EQ(rig.counter->text, "0");
-  EXPECT_FALSE(rig.titles[0]->ActiveSelf());  // the interface was reset for the level
+  EXPECT_FALSE(rig.ui->objTitle[0]->ActiveSelf());  // the interface was reset for the level
   EXPECT_TRUE(rig.lm->listFood.empty());
 
   rig.Frames(4);  // 0.083 s

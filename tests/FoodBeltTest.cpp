@@ -48,7 +48,7 @@ TEST(FoodBelt, LayingPutsEveryPlannedFoodBehindTheFrontOneWithTheFrontDrawnOnTop
     EXPECT_EQ(f->gameObject()->Parent(), rig.lm->parentFood.Get());
     EXPECT_EQ(f->imgIcon->sortingOrder, n - k);
     EXPECT_EQ(f->foodColor, rig.planner->Lst_FoodManager_GamePlay[static_cast<size_t>(k)].foodColor);
-    EXPECT_EQ(f->imgIcon->sprite, &rig.foodSprites[static_cast<size_t>(game::ColorIndexOf(f->foodColor))]);
+    EXPECT_EQ(f->imgIcon->sprite, rig.FoodSprite(game::ColorIndexOf(f->foodColor)));
     EXPECT_EQ(f->posFl, &rig.lm->posMove);
     EXPECT_EQ(f->indexPos, 0);
     EXPECT_FALSE(f->doneMove || f->moveSnake);
@@ -85,9 +85,10 @@ TEST(FoodBelt, FoodLookFollowsItsColour) {
   for (int v = 0; v <= 10; ++v) {
     auto c = static_cast<SnakeColor>(v);
     f->LoadDataColor(c, 40 + v);
-    const size_t expected = (v >= 1 && v <= 9) ? static_cast<size_t>(v) : 0;  // Red and NoColor: picture 0
+    const int expected = (v >= 1 && v <= 9) ? v : 0;  // Red and NoColor: picture 0
     EXPECT_EQ(f->foodColor, c);
-    EXPECT_EQ(f->imgIcon->sprite, &rig.foodSprites[expected]) << v;
+    ASSERT_NE(rig.FoodSprite(expected), nullptr);
+    EXPECT_EQ(f->imgIcon->sprite, rig.FoodSprite(expected)) << v;
     EXPECT_EQ(f->imgIcon->sortingOrder, 40 + v);
   }
 }
@@ -114,7 +115,11 @@ TEST(FoodBelt, OneStepEitherReachesThePointOrMovesTowardsIt) {
       {"within 0.01 of the end: put on the end, belt stops", 2, 0.005f, 1, 3, 0, true},
   };
   for (const Case& c : cases) {
-    BoardRig rig;
+    // The shipped belt with two more path points before its end, so a food can pass a point.
+    BoardRig rig(RigOptions{.tune = [](game::Tuning& t) {
+      const eng::Vec3 end = t.posFoodMove.back();
+      t.posFoodMove = {end + eng::Vec3{2, 0, 0}, end + eng::Vec3{1, 0, 0}, end};
+    }});
     rig.tuning.foodSpeed = 8;
     rig.LayBelt({rig.Snake(SnakeColor::Red, 4)});
     rig.gm->startGame = false;

@@ -4,9 +4,10 @@
 // the loading bar, tap handling (interface first, ripple, sphere cast, cheat cursor), coins and their
 // text, pause, the pooled effects, the level-1 tutorial and the skin look-ups.
 //
-// The worlds are built by hand: a GameManager with its overlay (an animator whose "transitions1"
-// state calls PauseAnim when it covers the screen) as a child, the progress bridge, the sound manager,
-// and a scene factory of a boot scene and one level scene. Frames are 1/60 s.
+// The worlds are built through the game's scene builders with the shipped tuning: the game flow, its
+// transition overlay (whose "transitions1" state calls PauseAnim when it covers the screen), the
+// progress bridge and the sound manager (with the game's sounds), under a scene factory of a boot
+// scene and one level scene. Frames are 1/60 s.
 #include <climits>
 #include <memory>
 #include <optional>
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ShippedSounds.h"
 #include "ShippedTuning.h"
 #include "app/Harness.h"
+#include "content/scene/SceneBuilders.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -46,8 +49,9 @@ namespace {
 using game::GameManager;
 using game::KeySave;
 
+namespace scene = content::scene;
+
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kCoverAt = 0.3f;  // when the test overlay has covered the screen
 
 // --- Level loop ---------------------------------------------------------------------------------
 
@@ -115,14 +119,6 @@ class TwoScenes : public eng::SceneFactory {
   int builds[2] = {0, 0};
 };
 
-eng::AudioClip MakeClip(const std::string& name) {
-  eng::AudioClip clip;
-  clip.name = name;
-  clip.channels = 1;
-  clip.pcm.assign(441, 100);
-  return clip;
-}
-
 struct BootWorld {
   struct Options {
     int storedLevel = 1;
@@ -147,22 +143,11 @@ struct BootWorld {
     };
 
     engine.BeginBatch();
-    eng::GameObject* root = engine.CreateObject("GameManager");
-    gm = root->AddComponent<GameManager>();
-    // The overlay rides with the GameManager's object, so it survives scene changes.
-    eng::GameObject* overlay = engine.CreateObject("Transition", root);
-    anim = overlay->AddComponent<eng::Animator>();
-    auto* trasition = overlay->AddComponent<game::TrasitionManager>();
-    trasition->gameManager = gm;
-    eng::AnimClip clip;
-    clip.length = 1;
-    clip.events.push_back({kCoverAt, [trasition] { trasition->PauseAnim(); }});
-    anim->AddState("transitions1", std::move(clip));
-    gm->animTransition = anim;
-    engine.CreateObject("Tidewave", root)->AddComponent<game::Tidewave_Api>();
-    audio = engine.CreateObject("Audio", root)->AddComponent<game::AudioManager>();
-    audio->sourceMusic = &music;
-    audio->music_GamePlay = &gamePlayMusic;
+    gm = scene::BuildGameFlow(engine);
+    scene::BuildTransition(engine, gm);
+    anim = gm->animTransition;
+    scene::BuildAnalytics(engine);
+    audio = scene::BuildAudio(engine, &testrig::ShippedSounds());
     engine.EndBatch();
   }
 
@@ -181,8 +166,6 @@ struct BootWorld {
   }
 
   std::unique_ptr<eng::AudioDevice> device = eng::AudioDevice::CreateNull();
-  eng::AudioClip gamePlayMusic = MakeClip("music_GamePlay");
-  eng::AudioSource music{device.get(), "music"};
   eng::MemoryStore store;
   eng::MemoryAnalyticsSink analytics;
   std::unique_ptr<eng::Haptics> haptics = eng::Haptics::CreateNull();
@@ -439,22 +422,15 @@ struct TapWorld {
     services.store = &store;
     engine.AddModule(&services);
     ui.SetWindowSize(540, 960);
-    engine.RegisterTemplate("EffDown", [](eng::Engine& e) { return e.CreateObject("EffDown"); });
 
-    engine.BeginBatch();
-    eng::GameObject* camObj = engine.CreateObject("MainCamera");
-    camObj->SetPosition({0, 0, -10});
-    camera = camObj->AddComponent<eng::Camera>();
-    camera->orthographicSize = 10;
-    eng::Camera::SetMain(camera);
+    scene::RegisterEffectTemplates(engine);
 
     services.tune.exportLevel = true;
     services.tune.layer_SphereCast = 1u << 6;
-    gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
-    eng::GameObject* handObj = engine.CreateObject("HandVideo");
-    hand = handObj->AddComponent<eng::Animator>();
-    hand->AddState("handvideoclick", eng::AnimClip{});
-    gm->objHandVideo = hand;
+    engine.BeginBatch();
+    camera = scene::BuildCamera(engine, services.tune);
+    gm = scene::BuildGameFlow(engine);
+    hand = gm->objHandVideo;
 
     // A bar across the top of the interface: window pixels y 0 to 150.
     eng::GameObject* canvas = engine.CreateObject("Canvas");
@@ -550,20 +526,21 @@ TEST(GameFlowTaps, ACastThatHitsSomethingElseThanASnakeDoesNothing) {
 TEST(GameFlowTaps, SpaceTogglesTheCheatHandAndTheSystemPointer) {
   TapWorld w;
   w.gm->onCheat = true;
-  w.engine.Script().KeyAt(eng::Key::Space, w.engine.Time() + kFrame / 2);
-  w.engine.Frame(kFrame);
-  EXPECT_FALSE(w.hand->gameObject()->ActiveSelf());
-  EXPECT_TRUE(w.engine.GetInput().CursorVisible());
+  ASSERT_FALSE(w.hand->gameObject()->ActiveSelf()) << "the hand waits hidden";
   w.engine.Script().KeyAt(eng::Key::Space, w.engine.Time() + kFrame / 2);
   w.engine.Frame(kFrame);
   EXPECT_TRUE(w.hand->gameObject()->ActiveSelf());
   EXPECT_FALSE(w.engine.GetInput().CursorVisible());
+  w.engine.Script().KeyAt(eng::Key::Space, w.engine.Time() + kFrame / 2);
+  w.engine.Frame(kFrame);
+  EXPECT_FALSE(w.hand->gameObject()->ActiveSelf());
+  EXPECT_TRUE(w.engine.GetInput().CursorVisible());
 
   // Out of cheat mode the Space key is nobody's business here.
   w.gm->onCheat = false;
   w.engine.Script().KeyAt(eng::Key::Space, w.engine.Time() + kFrame / 2);
   w.engine.Frame(kFrame);
-  EXPECT_TRUE(w.hand->gameObject()->ActiveSelf());
+  EXPECT_FALSE(w.hand->gameObject()->ActiveSelf());
 }
 
 // --- Coins, progress and pause ---------------------------------------------------------------------------
@@ -574,7 +551,7 @@ struct ManagerWorld {
     engine.AddModule(&services);
     engine.BeginBatch();
     services.tune.exportLevel = true;
-    gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+    gm = scene::BuildGameFlow(engine);
     engine.EndBatch();
   }
   eng::MemoryStore store;
@@ -671,7 +648,7 @@ TEST(Effects, EachComesFromThePoolAndGoesBackInTime) {
   for (const Case& c : cases) {
     ManagerWorld w;
     const std::string name = c.name;
-    w.engine.RegisterTemplate(name, [name](eng::Engine& e) { return e.CreateObject(name); });
+    w.engine.RegisterTemplate(name, scene::EffectTemplate(name));
     w.engine.Frame(kFrame);
     (w.gm->*c.play)({1, 2, 3});
     eng::GameObject* effect = w.engine.FindObject(name);
@@ -693,7 +670,7 @@ TEST(Effects, EachComesFromThePoolAndGoesBackInTime) {
 
 struct TutWorld : ManagerWorld {
   TutWorld() {
-    engine.RegisterTemplate("TutHand", [](eng::Engine& e) { return e.CreateObject("TutHand"); });
+    scene::RegisterEffectTemplates(engine);
     // The level's content, kept asleep: only its lists and flags are used here.
     engine.BeginBatch();
     eng::GameObject* level = engine.CreateObject("Level");

@@ -1,13 +1,14 @@
-// A hand-built board for snake tests: an engine with physics and game services (memory store,
-// null haptics), the run-wide singletons (GameManager, LevelManager with five slots, UIManager,
-// AudioManager), four walls, a "BodySnake" segment template and snakes assembled the way the
-// level content builds them. Scenario tests that need a whole level should prefer the app's
-// harness; this rig is for looking at one or two snakes closely.
+// The game's board for snake tests, built through the game's own scene builders from the shipped
+// tuning: an engine with physics, the interface system and game services (memory store, null
+// haptics and sound), the main camera, the game flow, the board with its walls, slots and belt,
+// the interface and the sound manager as the boot scene makes them, the snake-part and effect
+// templates, and snakes built by the level builder. Scenario tests that need a whole level should
+// prefer the app's harness; this rig is for looking at one or two snakes closely.
 //
-// Board (world units): walls at x = -5 / +5 and y = -8.5 / +8.5, so a snake's head meets a wall a
-// little inside those lines; the top wall's corners are (-5, 8.5) and (5, 8.5), the bottom wall's
-// (-5, -8.5) and (5, -8.5). Slot i (0 = VIP) approaches through (slotX, 10) to (slotX, 11) and
-// leaves through (slotX, 13), (slotX, 16), with slotX = -4 + 2 i.
+// The board is the shipped one after a level start at 9:16: the side walls on the screen's edges
+// (x = -+kBoardHalfWidth), the top wall at `topWallY`, the bottom wall just above the booster bar.
+// Slot i (0 = VIP, 1-4 normal, 5-6 for sale) is approached through (slot x, routeY) to its parking
+// spot (slot x, parkY) and left through (slot x, exitY).
 #pragma once
 
 #include <cmath>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "ShippedTuning.h"
+#include "content/LevelFile.h"
+#include "content/scene/SceneBuilders.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
@@ -40,24 +44,16 @@
 namespace snaketest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
-inline constexpr int kSlots = 5;
-inline constexpr float kWallX = 5, kWallY = 8.5f;
-inline constexpr float kSnakeRadius = 0.3f;
-
-inline float SlotX(int i) {
-  return -4.0f + 2.0f * static_cast<float>(i);
-}
 
 /// What a level file says about one snake.
 struct SnakeDef {
-  std::string name = "Snake";
+  int id = 1;
   eng::Vec3 position{};
   float angle = 0;  // degrees about z; the head faces local +x
   int sumFood = 4;
   int bodyStart = 3;
   game::SnakeType type = game::SnakeType::Normal;
   game::SnakeColor color = game::SnakeColor::Red;
-  bool tongue = false;  // give it a (disabled) tongue animator
 };
 
 /// Records where pooled effects were spawned.
@@ -70,11 +66,15 @@ class SnakeRig {
   SnakeRig() {
     engine = std::make_unique<eng::Engine>(1234, true);
     physics = std::make_unique<eng::Physics>(*engine);
+    uiSystem = std::make_unique<eng::UiSystem>(*engine);
+    uiSystem->SetWindowSize(engine->ScreenWidth(), engine->ScreenHeight());
     haptics = eng::Haptics::CreateNull();
     services.tuning = &tuning;
     services.store = &store;
     services.haptics = haptics.get();
+    services.audio = audioDevice.get();
     engine->AddModule(&services);
+    engine->GetLog().SetEcho(false);
     RegisterTemplates();
     BuildBoot();
   }
@@ -90,12 +90,14 @@ class SnakeRig {
   game::Tuning tuning = testrig::ShippedTuning();  // a test may change its copy
   eng::MemoryStore store;
   std::unique_ptr<eng::Haptics> haptics;
+  std::unique_ptr<eng::AudioDevice> audioDevice = eng::AudioDevice::CreateNull();
   game::GameServices services;
   EffectLog effects;
+  std::unique_ptr<eng::UiSystem> uiSystem;
   std::unique_ptr<eng::Engine> engine;
   std::unique_ptr<eng::Physics> physics;
-  std::unique_ptr<eng::UiSystem> uiSystem;  // only when a test puts the pointer over the interface
 
+  content::scene::BootParts boot;
   game::GameManager* gm = nullptr;
   game::LevelManager* lm = nullptr;
   game::UIManager* ui = nullptr;
@@ -106,7 +108,7 @@ class SnakeRig {
 
   // --- Building ----------------------------------------------------------------------------------
 
-  /// One snake, built in its own creation batch (as a level scene would build it).
+  /// One snake, built by the level builder in its own creation batch (as a level scene would).
   game::SnakeManager* AddSnake(const SnakeDef& def) {
     engine->BeginBatch();
     game::SnakeManager* s = BuildSnake(def);
@@ -178,7 +180,6 @@ class SnakeRig {
 
   /// Puts an interface canvas over the whole screen and the pointer on it.
   void PointerOverInterface() {
-    uiSystem = std::make_unique<eng::UiSystem>(*engine);
     eng::GameObject* canvas = engine->CreateObject("Canvas");
     canvas->AddComponent<eng::Canvas>();
     auto* rt = canvas->AddComponent<eng::RectTransform>();
@@ -186,7 +187,7 @@ class SnakeRig {
     rt->anchorMax = {1, 1};
     rt->sizeDelta = {0, 0};
     canvas->AddComponent<eng::UiImage>();
-    engine->GetInput().PointerMoved({270, 480});
+    engine->GetInput().PointerMoved(kBoardCentre);
   }
 
   /// Taps a snake directly (the tap dispatch itself belongs to the game flow).
@@ -194,6 +195,8 @@ class SnakeRig {
 
   /// World position of a slot's parking spot.
   eng::Vec3 SlotSpot(int i) const { return parks[static_cast<size_t>(i)]->posMovePark.back()->Position(); }
+  /// The x of slot i.
+  float SlotX(int i) const { return tuning.slots[static_cast<size_t>(i)].x; }
 
   /// Number of snakes a haptic kind was pulsed for so far.
   int Pulses(eng::HapticKind kind) const {
@@ -203,36 +206,21 @@ class SnakeRig {
   }
 
  private:
+  // A window point over the board, clear of the interface.
+  static constexpr eng::Vec2 kBoardCentre{270, 480};
+
   void RegisterTemplates() {
-    // A body segment as the content builds it: body and outline sprites, a food icon hidden until
-    // filled, and a swell animator whose clips hand the swell on part-way through.
-    engine->RegisterTemplate("BodySnake", [](eng::Engine& e) {
-      eng::GameObject* root = e.CreateObject("BodySnake");
-      auto* body = root->AddComponent<game::BodySnakeManager>();
-      eng::GameObject* b2d = e.CreateObject("Body2D", root);
-      body->body2D = b2d->AddComponent<eng::SpriteRenderer>();
-      eng::GameObject* outline = e.CreateObject("OutLine", b2d);
-      body->OutLineBody2D = outline->AddComponent<eng::SpriteRenderer>();
-      eng::GameObject* food = e.CreateObject("Food", root);
-      food->AddComponent<eng::SpriteRenderer>();
-      food->SetActive(false);
-      body->objFood = food;
-      body->anim = root->AddComponent<eng::Animator>();
-      for (const char* state : {"Scale_Body_0", "Scale_Body_1"}) {
-        eng::AnimClip clip;
-        clip.length = 0.2f;
-        clip.events.push_back({0.05f, [body] { body->ScaleBodyNext(); }});
-        body->anim->AddState(state, std::move(clip));
-      }
-      body->anim->SetEnabled(false);
-      return root;
-    });
+    namespace scene = content::scene;
+    scene::RegisterSnakeTemplates(*engine);
+    scene::RegisterEffectTemplates(*engine);
+    scene::RegisterPanels(*engine);
     // Effects are pooled; the rig records where each one was asked for.
     for (auto [name, list] :
          {std::pair{"EffStoneBreak", &EffectLog::stoneBreak}, std::pair{"EffSnakeHit", &EffectLog::snakeHit},
           std::pair{"EffCoin", &EffectLog::coin}}) {
-      engine->RegisterTemplate(name, [this, n = std::string(name), list = list](eng::Engine& e) {
-        eng::GameObject* o = e.CreateObject(n);
+      eng::TemplateFactory shipped = content::scene::EffectTemplate(name);
+      engine->RegisterTemplate(name, [this, shipped, list = list](eng::Engine& e) {
+        eng::GameObject* o = shipped(e);
         o->AddComponent<SpawnRecorder>()->out = &(effects.*list);
         return o;
       });
@@ -247,130 +235,44 @@ class SnakeRig {
     }
   };
 
-  eng::GameObject* Point(const std::string& name, eng::GameObject* parent, eng::Vec3 local) {
-    eng::GameObject* p = engine->CreateObject(name, parent);
-    p->SetLocalPosition(local);
-    return p;
-  }
-
-  game::WallController* Wall(const std::string& name, eng::Vec3 at, eng::Vec2 half) {
-    eng::GameObject* o = engine->CreateObject(name);
-    o->SetTag(std::string(game::tags::kWall));
-    o->SetLayer(game::layers::kBoard);
-    o->SetPosition(at);
-    eng::ShapeDef box;
-    box.kind = eng::ShapeKind::Box;
-    box.halfExtents = half;
-    o->AddComponent<eng::Collider>(box, false);
-    return o->AddComponent<game::WallController>();
-  }
-
   void BuildBoot() {
+    namespace scene = content::scene;
     engine->BeginBatch();
-    eng::GameObject* gmObj = engine->CreateObject("GameManager");
-    gm = gmObj->AddComponent<game::GameManager>();
-    eng::GameObject* uiObj = engine->CreateObject("UIManager");
-    ui = uiObj->AddComponent<game::UIManager>();
-    eng::GameObject* audioObj = engine->CreateObject("AudioManager");
-    audio = audioObj->AddComponent<game::AudioManager>();
-    eng::GameObject* lmObj = engine->CreateObject("LevelManager");
-    lm = lmObj->AddComponent<game::LevelManager>();
-    lm->gameManager = gm;
-    gm->levelManager = lm;
-
-    wallTop = Wall("WallTop", {0, kWallY + 0.5f, 0}, {6, 0.5f});
-    wallTop->wallTop = true;
-    wallBottom = Wall("WallBottom", {0, -kWallY - 0.5f, 0}, {6, 0.5f});
-    wallBottom->wallBottom = true;
-    wallLeft = Wall("WallLeft", {-kWallX - 0.5f, 0, 0}, {0.5f, 9});
-    wallLeft->wallLeft = true;
-    wallRight = Wall("WallRight", {kWallX + 0.5f, 0, 0}, {0.5f, 9});
-    wallRight->wallRight = true;
-    for (game::WallController* w : {wallTop, wallBottom}) {
-      w->posMove.push_back(Point("PosLeft", w->gameObject(), {}));
-      w->posMove.push_back(Point("PosRight", w->gameObject(), {}));
-    }
-    lm->wallTop = wallTop;
-    lm->wallBottom = wallBottom;
-    lm->wallLeft = wallLeft->gameObject();
-    lm->wallRight = wallRight->gameObject();
-
-    for (int i = 0; i < kSlots; ++i) {
-      eng::GameObject* slot = engine->CreateObject("Park" + std::to_string(i));
-      slot->SetPosition({SlotX(i), 11, 0});
-      auto* park = slot->AddComponent<game::ParkManager>();
-      park->levelManager = lm;
-      park->indexPark = i;
-      park->parkVip = i == 0;
-      park->sprite = slot->AddComponent<eng::SpriteRenderer>();
-      eng::GameObject* label = engine->CreateObject("NamePark", slot);
-      label->AddComponent<eng::SpriteRenderer>();
-      engine->CreateObject("Sign", label);
-      park->namePark = label;
-      park->posMovePark.push_back(Point("Move0", slot, {0, -1, 0}));
-      park->posMovePark.push_back(Point("Move1", slot, {0, 0, 0}));
-      park->posDonePark.push_back(Point("Done0", slot, {0, 2, 0}));
-      park->posDonePark.push_back(Point("Done1", slot, {0, 5, 0}));
-      parks.push_back(park);
-      lm->listPark.push_back(park);
-    }
+    boot.camera = scene::BuildCamera(*engine, tuning);
+    boot.gameManager = scene::BuildGameFlow(*engine);
+    boot.board = scene::BuildBoard(*engine, tuning, boot.gameManager, boot.camera);
+    boot.slots = scene::BuildSlots(*engine, tuning, boot.board.levelManager);
+    boot.belt = scene::BuildBelt(*engine, tuning, boot.board.levelManager);
+    boot.ui = scene::BuildInterface(*engine, boot.gameManager, boot.board.levelManager);
+    boot.audio = scene::BuildAudio(*engine, nullptr);
     engine->EndBatch();
+    gm = boot.gameManager;
+    lm = boot.board.levelManager;
+    ui = boot.ui;
+    audio = boot.audio;
+    wallTop = boot.board.wallTop;
+    wallBottom = boot.board.wallBottom;
+    wallLeft = boot.board.wallLeft;
+    wallRight = boot.board.wallRight;
+    parks = boot.slots.parks;
+    engine->GetInput().PointerMoved(kBoardCentre);
 
     // The game flow's own first frame would load a level scene; the rig is the level.
     gm->SetEnabled(false);
     gm->levelNow = 2;
-    lm->LoadLevel(0);  // slots 1-4 open and free, the VIP slot closed, corner points placed
+    lm->LoadLevel(0);  // slots 1-4 open and free, the others closed, walls on the screen's edges
   }
 
   game::SnakeManager* BuildSnake(const SnakeDef& d) {
-    using namespace game;
-    eng::GameObject* root = engine->CreateObject(d.name);
-    root->SetTag(std::string(tags::kBotHead));
-    root->SetLayer(layers::kSnake);
-    root->SetPosition(d.position);
-    root->SetEulerAngles({0, 0, d.angle});
-
-    auto* s = root->AddComponent<SnakeManager>();
-    s->snakeColor = d.color;
-    s->snakeType = d.type;
-    s->sumFood = d.sumFood;
-    s->bodyStart = d.bodyStart;
-
-    // The capsule covers the head and the visible (coiled) part of the body behind it.
-    auto [xStart, dx] = tuning.BodySpacing(d.sumFood);
-    float tail = xStart + dx * static_cast<float>(d.bodyStart - 1);  // negative: behind the head
-    eng::ShapeDef capsule;
-    capsule.kind = eng::ShapeKind::Capsule;
-    capsule.center = {tail / 2, 0};
-    capsule.halfLength = std::fabs(tail) / 2;
-    capsule.radius = kSnakeRadius;
-    s->boxBody = root->AddComponent<eng::Collider>(capsule, false);
-
-    eng::GameObject* head = engine->CreateObject("Head", root);
-    s->head2D = head->AddComponent<eng::SpriteRenderer>();
-    s->animHead = head->AddComponent<eng::Animator>();
-    for (const char* state : {"HeadMove", "Head_Idle", "Head_Punch", "Head_Eat"}) {
-      eng::AnimClip clip;
-      clip.length = 0.3f;
-      s->animHead->AddState(state, std::move(clip));
-    }
-    s->animHead->SetEnabled(false);
-    s->headPart = head;
-    if (d.tongue) {
-      eng::GameObject* tongue = engine->CreateObject("Luoi", head);
-      s->animLuoi = tongue->AddComponent<eng::Animator>();
-      s->animLuoi->SetEnabled(false);
-    }
-
-    s->parentBody = engine->CreateObject("ParentBody", root);
-    for (int k = 0; k <= d.sumFood; ++k) engine->CreateObject("Pos" + std::to_string(k), s->parentBody);
-    s->posStart = Point("PosStart", root, {1, 0, 0});
-    s->posRaycast1 = Point("PosRaycast1", root, {tail / 2, kSnakeRadius * 0.8f, 0});
-    s->posRaycast2 = Point("PosRaycast2", root, {tail / 2, -kSnakeRadius * 0.8f, 0});
-    s->objArrow = engine->CreateObject("Arrow", root);
-    s->objQuestion = engine->CreateObject("Question", root);
-    s->objQuestion->SetActive(false);
-    return s;
+    content::SnakeDef def;
+    def.id = d.id;
+    def.position = d.position;
+    def.angle = d.angle;
+    def.size = d.sumFood;
+    def.bodyStart = d.bodyStart;
+    def.kind = d.type;
+    def.color = d.color;
+    return content::scene::BuildSnake(*engine, def, tuning);
   }
 };
 

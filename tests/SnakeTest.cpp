@@ -1,4 +1,4 @@
-// One snake from head to tail on a hand-built board: assembly and skins, the tap test and the
+// One snake from head to tail on the game's board: assembly and skins, the tap test and the
 // obstacle rays, the slide and the route to a slot, the bounce-back, the VIP-slot flight, and
 // eating and departure.
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@ namespace {
 using game::SnakeManager;
 using game::SnakeType;
 using snaketest::kFrame;
-using snaketest::SlotX;
 using snaketest::SnakeDef;
 using snaketest::SnakeRig;
 
@@ -102,7 +101,7 @@ TEST(SnakeAssembly, QuestionSnakeShowsItsQuestionMark) {
 TEST(SnakeAssembly, CreationSetsTheRestingStateAndABodyHolderAtTheTop) {
   SnakeRig rig;
   SnakeDef d;
-  d.name = "Coil7";
+  d.id = 7;
   d.position = {1, 2, 0};
   SnakeManager* s = rig.AddSnake(d);
   EXPECT_EQ(s->indexParkUse, -1);
@@ -110,7 +109,7 @@ TEST(SnakeAssembly, CreationSetsTheRestingStateAndABodyHolderAtTheTop) {
   EXPECT_FALSE(s->onMove || s->goPark || s->onDone || s->fullFood || s->doneMovePark);
   EXPECT_EQ(s->gameManager, rig.gm);
   ASSERT_NE(s->bodyPartsHolder, nullptr);
-  EXPECT_EQ(s->bodyPartsHolder->Name(), "Coil7-BodyPartsHolder");
+  EXPECT_EQ(s->bodyPartsHolder->Name(), "Snake_7-BodyPartsHolder");
   EXPECT_EQ(s->bodyPartsHolder->Parent(), nullptr);
   ExpectNear(s->bodyPartsHolder->Position(), {1, 2, 0});
 
@@ -183,13 +182,13 @@ struct SkinSet {
     owned.back()->name = name;
     return owned.back().get();
   }
-  // Fills every family of the game flow's skin records with named sprites.
+  // Replaces every family of the game flow's skin records with named sprites.
   void Fill(game::GameManager* gm) {
     for (auto [size, head, body] :
          {std::tuple{4, &gm->skinHead_4, &gm->skinBody_4}, std::tuple{6, &gm->skinHead_6, &gm->skinBody_6},
           std::tuple{10, &gm->skinHead_10, &gm->skinBody_10}}) {
-      head->listSkin.resize(1);
-      body->listSkin.resize(1);
+      head->listSkin.assign(1, {});
+      body->listSkin.assign(1, {});
       body->listSkin[0].colorSkin.resize(game::kColorCount);
       for (int c = 0; c < game::kColorCount; ++c) {
         head->listSkin[0].sprSkin.push_back(Make("head" + std::to_string(size) + "_" + std::to_string(c)));
@@ -202,9 +201,11 @@ struct SkinSet {
     gm->headQuestion_6 = Make("q6");
     gm->headQuestion_10 = Make("q10");
     for (auto [size, body] : {std::pair{4, &gm->bodyQuestion_4}, std::pair{6, &gm->bodyQuestion_6},
-                              std::pair{10, &gm->bodyQuestion_10}})
+                              std::pair{10, &gm->bodyQuestion_10}}) {
+      body->sprSkin.clear();
       for (int piece = 0; piece < 3; ++piece)
         body->sprSkin.push_back(Make("qbody" + std::to_string(size) + "_" + std::to_string(piece)));
+    }
   }
 };
 
@@ -252,8 +253,8 @@ TEST(SnakeAssembly, TongueStartsAfterARandomDelayOfAtMostFiveSeconds) {
   for (int i = 0; i < 8; ++i) {
     SnakeDef d;
     d.position = {-4.0f + static_cast<float>(i), 0, 0};
+    d.id = i + 1;
     d.angle = 90;
-    d.tongue = true;
     snakes.push_back(rig.AddSnake(d));
   }
   std::vector<double> startedAt(snakes.size(), -1);
@@ -300,11 +301,11 @@ TEST(SnakeAssembly, ExportListsTheHeadThenEverySegment) {
 // Tap test and obstacle rays
 // =================================================================================================
 
-// A snake lying across another's way: vertical, centred on `at`.
-SnakeDef Crossing(eng::Vec3 at, const std::string& name = "Obstacle") {
+// A snake lying across another's way: vertical, over `at`.
+SnakeDef Crossing(eng::Vec3 at, int id = 2) {
   SnakeDef d;
-  d.name = name;
-  d.position = at + eng::Vec3{0, 0.75f, 0};  // its capsule spans y in [at.y - 1.05, at.y + 1.05]
+  d.id = id;
+  d.position = at + eng::Vec3{0, 0.75f, 0};  // its capsule spans y from about at.y - 0.9 to at.y + 1.1
   d.angle = 90;
   return d;
 }
@@ -395,12 +396,12 @@ TEST(SnakeTap, ObstacleRaysSeeOnlyTheNearestTaggedColliderAndNotTheSnakeItself) 
          o->gameObject()->SetLayer(game::layers::kOnRoute);
        },
        false},
-      // Only the side ray at +0.24 meets this one: a thin snake lying along the way, just off the
-      // centre line.
+      // Only the side ray at +0.28 (0.92 of the radius) meets this one: a thin snake lying along the
+      // way, just off the centre line.
       {"only one side ray meets a snake",
        [](SnakeRig& rig) {
          SnakeDef d;
-         d.name = "Side";
+         d.id = 2;
          d.position = {4, 0.45f, 0};
          d.angle = 0;
          SnakeManager* o = rig.AddSnake(d);
@@ -552,22 +553,24 @@ TEST(SnakeTap, ABlockedConveyorSnakeStopsTheConveyorAndLocksTaps) {
 // The slide, the route to a slot, the trip time
 // =================================================================================================
 
+// The corner points of the top and bottom walls.
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
 struct RouteCase {
   const char* name;
   eng::Vec3 at;
   float angle;
   // Route points after the contact point, before the slot's approach points.
-  std::vector<eng::Vec3> corners;
+  std::vector<Corner> corners;
 };
 
 TEST(SnakeRoute, AFreeSnakeReachesItsSlotByTheRouteOfTheWallItTouches) {
-  const eng::Vec3 topLeft{-5.5f, 9, 0}, topRight{5.5f, 9, 0};
-  const eng::Vec3 bottomLeft{-5.5f, -9, 0}, bottomRight{5.5f, -9, 0};
+  using enum Corner;
   const RouteCase cases[] = {
-      {"left wall", {0, 0, 0}, 180, {topLeft}},
-      {"right wall", {0, 0, 0}, 0, {topRight}},
-      {"bottom wall left of x = 0", {-2, 0, 0}, 270, {bottomLeft, topLeft}},
-      {"bottom wall right of x = 0", {2, 0, 0}, 270, {bottomRight, topRight}},
+      {"left wall", {0, 0, 0}, 180, {TopLeft}},
+      {"right wall", {0, 0, 0}, 0, {TopRight}},
+      {"bottom wall left of x = 0", {-2, 0, 0}, 270, {BottomLeft, TopLeft}},
+      {"bottom wall right of x = 0", {2, 0, 0}, 270, {BottomRight, TopRight}},
       {"top wall", {0, 0, 0}, 90, {}},
   };
   for (const RouteCase& c : cases) {
@@ -585,15 +588,26 @@ TEST(SnakeRoute, AFreeSnakeReachesItsSlotByTheRouteOfTheWallItTouches) {
     EXPECT_FALSE(s->boxBody->Enabled());
     EXPECT_EQ(s->gameObject()->Layer(), game::layers::kOnRoute);
 
-    std::vector<eng::Vec3> want = c.corners;
-    want.push_back({SlotX(1), 10, 0});
-    want.push_back({SlotX(1), 11, 0});
+    auto corner = [&](Corner k) {
+      game::WallController* wall = k == TopLeft || k == TopRight ? rig.wallTop : rig.wallBottom;
+      return wall->posMove[k == TopLeft || k == BottomLeft ? 0 : 1]->Position();
+    };
+    std::vector<eng::Vec3> want;
+    for (Corner k : c.corners) want.push_back(corner(k));
+    want.push_back({rig.SlotX(1), rig.tuning.routeY, 0});
+    want.push_back({rig.SlotX(1), rig.tuning.parkY, 0});
     ASSERT_EQ(s->listPosMove.size(), want.size() + 1);
     // The route starts where the snake touched the wall, on its line of travel.
     const eng::Vec3 start = s->listPosMove[0];
     const eng::Vec3 dir = (start - c.at).Normalized();
     ExpectNear(dir, {std::cos(c.angle * eng::kDeg2Rad), std::sin(c.angle * eng::kDeg2Rad), 0}, 1e-3f);
-    EXPECT_TRUE(std::fabs(start.x) >= 4.4f || std::fabs(start.y) >= 7.9f) << "at a wall";
+    const float left = rig.wallLeft->gameObject()->Position().x,
+                right = rig.wallRight->gameObject()->Position().x;
+    const float top = rig.wallTop->gameObject()->Position().y,
+                bottom = rig.wallBottom->gameObject()->Position().y;
+    EXPECT_TRUE(start.x <= left + 0.6f || start.x >= right - 0.6f || start.y >= top - 0.6f ||
+                start.y <= bottom + 0.6f)
+        << "at a wall";
     for (size_t i = 0; i < want.size(); ++i) ExpectNear(s->listPosMove[i + 1], want[i]);
 
     ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 3)) << "arrives";
@@ -691,7 +705,7 @@ TEST(SnakeRoute, SlidingTurnsTowardTheSteeringPointAndAdvancesByAFixedStride) {
 TEST(SnakeRoute, PauseFreezesTheSlideAndTheBody) {
   SnakeRig rig;
   SnakeDef d;
-  d.position = {0, -6, 0};
+  d.position = {0, -5, 0};  // its tail clear of the bottom wall
   d.angle = 90;
   SnakeManager* s = rig.AddSnake(d);
   rig.Settle({s});
@@ -757,7 +771,7 @@ TEST(SnakeRoute, ConveyorSnakesRideWrapAndAcceptTapsOnlyInTheirZone) {
   EXPECT_FLOAT_EQ(s->gameObject()->Position().x, stopped) << "the conveyor is stopped";
   rig.gm->onMoveBangChuyen = true;
 
-  // Into the tap zone (its capsule's front reaches x = -1.5 at head x = -1.8) and out again.
+  // Into the tap zone (its capsule's front reaches x = -1.5 at head x = -1.86) and out again.
   ASSERT_TRUE(rig.StepUntil([&] { return s->canClick; }, 3));
   EXPECT_GT(s->gameObject()->Position().x, -1.9f);
   ASSERT_TRUE(rig.StepUntil([&] { return !s->canClick; }, 3));
@@ -785,7 +799,7 @@ TEST(SnakeRoute, ConveyorSnakesRideWrapAndAcceptTapsOnlyInTheirZone) {
 TEST(SnakeBounce, ABlockedSnakeTakesASlotBouncesFreesItAndReturnsExactly) {
   SnakeRig rig;
   SnakeDef d;
-  d.name = "Mover";
+  d.id = 1;
   d.position = {-1, 0.3f, 0};
   d.angle = 10;
   auto snakes = rig.AddLevel({d, Crossing({3, 1, 0})});
@@ -827,7 +841,7 @@ TEST(SnakeBounce, ABlockedSnakeTakesASlotBouncesFreesItAndReturnsExactly) {
   ASSERT_EQ(rig.effects.snakeHit.size(), 1u);
   const eng::Vec3 spark = rig.effects.snakeHit[0];
   EXPECT_NEAR(spark.z, -1, 1e-4) << "in front of the snakes";
-  EXPECT_NEAR(spark.x, hitPos.x - snaketest::kSnakeRadius, 0.05f) << "on the struck snake's near side";
+  EXPECT_NEAR(spark.x, hitPos.x - rig.tuning.colliderRadius, 0.05f) << "on the struck snake's near side";
 
   ASSERT_TRUE(rig.StepUntil([&] { return s->canClick; }, slid + 0.5));
   EXPECT_EQ(s->gameObject()->Position(), tapPos) << "exactly where it was tapped";
@@ -916,11 +930,11 @@ TEST(SnakeBounce, TwoSlidingSnakesThatMeetBothComeBackWhole) {
   // and each one's nudge of the other must not cut the other's way back short.
   SnakeRig rig;
   SnakeDef across;
-  across.name = "Across";
+  across.id = 1;
   across.position = {-2.5f, -2, 0};
   across.angle = 0;
   SnakeDef up;
-  up.name = "Up";
+  up.id = 2;
   up.position = {0, -4.5f, 0};
   up.angle = 90;
   auto snakes = rig.AddLevel({across, up});
@@ -1104,9 +1118,8 @@ TEST(SnakeEat, SizeFourTimeline) {
   for (auto* b : s->listBody) EXPECT_TRUE(b->onMove) << "the body follows the head out";
   ASSERT_EQ(rig.effects.coin.size(), 1u);
   ExpectNear(rig.effects.coin[0], parkedAt + eng::Vec3{0, 0, -2});
-  ASSERT_EQ(s->listPosMove.size(), 3u);
-  ExpectNear(s->listPosMove[1], {SlotX(1), 13, 0});
-  ExpectNear(s->listPosMove[2], {SlotX(1), 16, 0});
+  ASSERT_EQ(s->listPosMove.size(), 2u);
+  ExpectNear(s->listPosMove[1], {rig.SlotX(1), rig.tuning.exitY, 0});
 
   // Another food for a full snake does nothing.
   s->EatFood();
@@ -1114,7 +1127,7 @@ TEST(SnakeEat, SizeFourTimeline) {
 
   rig.Step(2);
   EXPECT_GT(s->gameObject()->Position().y, parkedAt.y) << "leaving";
-  // 5 units at speedMovePark.
+  // exitY - parkY (8) units at speedMovePark.
   ASSERT_TRUE(rig.StepUntil([&] { return s->onDone; }, 1));
   EXPECT_FALSE(s->gameObject()->ActiveSelf());
   EXPECT_FALSE(s->bodyPartsHolder->ActiveSelf());

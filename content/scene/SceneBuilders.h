@@ -9,6 +9,7 @@
 // `PlaceBelt`, `FitBoard`) only move what a builder made, so they can be run again on a built world.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "content/BootConfig.h"
@@ -125,6 +126,8 @@ void FitBoard(eng::Engine& e, float minSize, float deltaX);
 void RegisterSnakeTemplates(eng::Engine& e);
 /// The pooled board effects: "EffDown", "EffCoin", "EffSnakeHit", "EffStoneBreak" and "TutHand".
 void RegisterEffectTemplates(eng::Engine& e);
+/// The factory of one of those effects by its name (empty for any other name).
+eng::TemplateFactory EffectTemplate(const std::string& name);
 /// The panels at their resource paths: results, settings, home, shop, makers' panels, message.
 void RegisterPanels(eng::Engine& e);
 /// All of the above.

@@ -52,35 +52,43 @@ void RegisterSnakeTemplates(eng::Engine& engine) {
   });
 }
 
-void RegisterEffectTemplates(eng::Engine& engine) {
-  auto burst = [](const char* name, const char* sprite, float length, float s0, float s1, float spin) {
+eng::TemplateFactory EffectTemplate(const std::string& name) {
+  auto burst = [](const char* effect, const char* sprite, float length, float s0, float s1, float spin) {
     return [=](eng::Engine& e) {
-      GameObject* root = e.CreateObject(name);
+      GameObject* root = e.CreateObject(effect);
       AddSprite(e, root, sprite, kOrderEffects);
       auto* anim = root->AddComponent<eng::Animator>();
       AddBurstStates(*anim, root, length, s0, s1, 0, spin);
       return root;
     };
   };
-  engine.RegisterTemplate("EffDown", burst("EffDown", "fx/ripple", 0.45f, 0.25f, 1.1f, 0));
-  engine.RegisterTemplate("EffCoin", burst("EffCoin", "fx/coin", 0.6f, 0.6f, 1.6f, 0));
-  engine.RegisterTemplate("EffSnakeHit", burst("EffSnakeHit", "fx/spark", 0.4f, 0.4f, 1.3f, 90));
-  engine.RegisterTemplate("EffStoneBreak", [](eng::Engine& e) {
-    GameObject* root = e.CreateObject("EffStoneBreak");
-    for (int i = 0; i < 6; ++i)
-      AddSprite(e, Child(e, root, "Chip"), "fx/stone_" + std::to_string(i % 3), kOrderEffects);
-    auto* anim = root->AddComponent<eng::Animator>();
-    AddStoneStates(*anim, root);
-    return root;
-  });
-  engine.RegisterTemplate("TutHand", [](eng::Engine& e) {
-    GameObject* root = e.CreateObject("TutHand");
-    GameObject* hand = Child(e, root, "Hand", {0.1f, -0.1f, 0});
-    AddSprite(e, hand, "ui/hand", 80);
-    auto* anim = root->AddComponent<eng::Animator>();
-    AddHandStates(*anim, hand);
-    return root;
-  });
+  if (name == "EffDown") return burst("EffDown", "fx/ripple", 0.45f, 0.25f, 1.1f, 0);
+  if (name == "EffCoin") return burst("EffCoin", "fx/coin", 0.6f, 0.6f, 1.6f, 0);
+  if (name == "EffSnakeHit") return burst("EffSnakeHit", "fx/spark", 0.4f, 0.4f, 1.3f, 90);
+  if (name == "EffStoneBreak")
+    return [](eng::Engine& e) {
+      GameObject* root = e.CreateObject("EffStoneBreak");
+      for (int i = 0; i < 6; ++i)
+        AddSprite(e, Child(e, root, "Chip"), "fx/stone_" + std::to_string(i % 3), kOrderEffects);
+      auto* anim = root->AddComponent<eng::Animator>();
+      AddStoneStates(*anim, root);
+      return root;
+    };
+  if (name == "TutHand")
+    return [](eng::Engine& e) {
+      GameObject* root = e.CreateObject("TutHand");
+      GameObject* hand = Child(e, root, "Hand", {0.1f, -0.1f, 0});
+      AddSprite(e, hand, "ui/hand", 80);
+      auto* anim = root->AddComponent<eng::Animator>();
+      AddHandStates(*anim, hand);
+      return root;
+    };
+  return {};
+}
+
+void RegisterEffectTemplates(eng::Engine& engine) {
+  for (const char* name : {"EffDown", "EffCoin", "EffSnakeHit", "EffStoneBreak", "TutHand"})
+    engine.RegisterTemplate(name, EffectTemplate(name));
 }
 
 void RegisterPanels(eng::Engine& engine) {
