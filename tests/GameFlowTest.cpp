@@ -219,7 +219,7 @@ TEST(GameFlow, StoredProgressIsReadAtCreation) {
   engine.SetTargetFrameRate(30);
   engine.BeginBatch();
   services.tune.exportLevel = true;
-  auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+  auto* gm = scene::BuildGameFlow(engine);
   engine.EndBatch();
   EXPECT_EQ(gm->levelNow, 7);
   EXPECT_EQ(gm->valueCoin, 250);
@@ -503,7 +503,7 @@ TEST(GameFlowTaps, WithoutAnInterfaceNothingIsOverIt) {
   eng::Engine engine;
   engine.AddModule(&services);
   engine.BeginBatch();
-  auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+  auto* gm = scene::BuildGameFlow(engine);
   engine.EndBatch();
   EXPECT_FALSE(gm->IsOverUI());
   engine.Script().TapAt({10, 10}, kFrame / 2);

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioClip.h"
+#include "ShippedSounds.h"
+#include "content/scene/SceneBuilders.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/audio/AudioManager.h"
@@ -171,16 +171,11 @@ TEST(RippleButton, AClickPlaysTheButtonSoundWhenAskedAndRunsSilentlyWithoutASoun
   w.button->OnPointerClick();
   EXPECT_EQ(w.clicks, 1) << "no sound manager: the actions still run";
 
+  // The game's sound manager, with its sounds, on a null device.
   std::unique_ptr<eng::AudioDevice> device = eng::AudioDevice::CreateNull();
-  eng::AudioSource sound(device.get(), "sound");
-  eng::AudioClip clip;
-  clip.name = "sound_BtnClick";
-  clip.channels = 1;
-  clip.pcm.assign(441, 100);
+  w.services.audio = device.get();
   w.engine.BeginBatch();
-  auto* audio = w.engine.CreateObject("Audio")->AddComponent<game::AudioManager>();
-  audio->sourceSound = &sound;
-  audio->sound_BtnClick = &clip;
+  game::AudioManager* audio = content::scene::BuildAudio(w.engine, &testrig::ShippedSounds());
   w.engine.EndBatch();
   w.button->OnPointerClick();
   ASSERT_EQ(device->History().size(), 1u);
@@ -189,7 +184,10 @@ TEST(RippleButton, AClickPlaysTheButtonSoundWhenAskedAndRunsSilentlyWithoutASoun
   w.button->OnPointerClick();
   EXPECT_EQ(device->History().size(), 1u);
   EXPECT_EQ(w.clicks, 3);
+  // The sound manager goes before the device it plays on.
   w.engine.Destroy(audio->gameObject());
+  w.Step();
+  w.services.audio = nullptr;
 }
 
 }  // namespace
