@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levels/FitCommand.h"
 #include "tools/levels/Generate.h"
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelStats.h"
@@ -85,6 +86,17 @@ Usage:
         --columns N      thumbnails per row (default 20)
         --thumb W        thumbnail width in pixels (default 135)
         --jobs N         draw N levels at once (default: one per processor)
+
+  snakebelt-levels fit [options] FILE...
+      Fits each level's camera to what must be seen of it (its snakes, garages with the snakes
+      they let out, conveyors' tap zones): the smallest camera size from the boot's minSizeCam to
+      its maxSizeCam whose board holds it all, at 9:16 and at 9:21. Exit 0 only when every file
+      already has its fit (or --write stored it).
+        --margin M       room left between the content and the board's edges (default 0)
+        --spread FILL    first spread a sparse layout over the board until it fills FILL (e.g.
+                         0.85) of its width or height, keeping each snake's blocker, the chain
+                         depth and the solution order (not on levels with garages or conveyors)
+        --write          store the fit (and the spread layout) in the file
 
 Common options:
   --json             machine-readable output on stdout
@@ -214,7 +226,6 @@ std::string ProblemLine(const std::string& file, const tools::Problem& p, const 
   std::string who = p.snake ? "snake " + std::to_string(p.snake) + ": " : "";
   return file + ": " + kind + who + p.message + "\n";
 }
-
 
 // --jobs N (default: one per processor this process may use).
 bool Jobs(const Args& a, int* jobs, std::string* error) {
@@ -727,5 +738,6 @@ int main(int argc, char** argv) {
   if (command == "generate") return GenerateCommand(*args);
   if (command == "stats") return Stats(*args);
   if (command == "sheet") return Sheet(*args);
-  return Usage("unknown command \"" + command + "\" (validate, solve, generate, stats or sheet)");
+  if (command == "fit") return tools::RunFit(args->files, args->options);
+  return Usage("unknown command \"" + command + "\" (validate, solve, generate, stats, sheet or fit)");
 }
