@@ -16,6 +16,7 @@
 #include "content/BoosterPanels.h"
 #include "content/PanelParts.h"
 #include "content/UiBuild.h"
+#include "content/scene/BuildParts.h"
 #include "engine/core/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
@@ -595,9 +596,24 @@ game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelMana
     e.DontDestroyOnLoad(o);
     *field = o;
   }
+  // Under the bottom wall (which stands on PosBottom) the board has ended: a darker base fills the
+  // screen below it, behind the booster bar, so the floor never reads as more board (level 1 has
+  // no bar there). It follows the anchor, so it is there on conveyor levels too, whose bottom wall
+  // is hidden.
+  BuildBoardBase(e, ui->posBottom);
   BuildPauseOverlay(e);
   BuildKeyboardCursor(e);
   return ui;
+}
+
+void BuildBoardBase(eng::Engine& e, eng::GameObject* anchor) {
+  constexpr float kWidth = 18, kHeight = 16;
+  // Just under the bottom wall's drawn edge (0.12 below the wall, 0.3 high).
+  eng::GameObject* base = scene::Child(e, anchor, "BoardBase", {0, -0.27f - kHeight / 2, 2});
+  auto* sprite = scene::AddSprite(e, base, "board/tile", scene::kOrderBoardFloor + 1, {kWidth, kHeight});
+  sprite->tiled = true;
+  sprite->tiles = {kWidth, kHeight};
+  sprite->color = eng::Color::Rgb(0xB9C3DE);
 }
 
 // ---- Loading screen ---------------------------------------------------------------------------

@@ -15,6 +15,8 @@ namespace content {
 
 game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelManager* lm);
 void BuildLoadingScreen(eng::Engine& e);
+/// The darker base that fills the screen under the board's bottom wall, on `anchor` (PosBottom).
+void BuildBoardBase(eng::Engine& e, eng::GameObject* anchor);
 void RegisterPanelTemplates(eng::Engine& e);
 
 }  // namespace content

@@ -93,9 +93,10 @@ BoardParts BuildBoard(eng::Engine& e, const BootConfig& c, game::GameManager* gm
 
   // Board floor: a tiled field under the snakes.
   parts.floor = Child(e, lmObj, "Floor", FloorAt(c));
-  auto* floorSprite = AddSprite(e, parts.floor, "board/tile", kOrderBoardFloor, {14, c.topWallY + 13});
+  // Wide enough for the widest view a level's own camera can give (maxSizeCam at 9:16).
+  auto* floorSprite = AddSprite(e, parts.floor, "board/tile", kOrderBoardFloor, {18, c.topWallY + 13});
   floorSprite->tiled = true;
-  floorSprite->tiles = {14, c.topWallY + 13};
+  floorSprite->tiles = {18, c.topWallY + 13};
 
   // Walls: boxes standing just outside the board's edges; the left and right ones are moved to the
   // screen's edges at every level start.
