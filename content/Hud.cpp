@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "content/BoosterPanels.h"
+#include "content/CoinShortage.h"
 #include "content/PanelParts.h"
 #include "content/UiBuild.h"
 #include "content/scene/BuildParts.h"
@@ -153,28 +154,6 @@ void AddPulseState(eng::Animator& anim, eng::GameObject* obj, float peak) {
       rt->scale = 1 + (peak - 1) * std::sin(3.14159265f * std::clamp(t / len, 0.0f, 1.0f));
   };
   anim.AddState("Scale", c);
-}
-
-// "LoseCoin": the coin counter shakes and its figure flashes red.
-void AddLoseCoinState(eng::Animator& anim, eng::GameObject* bar, eng::UiLabel* label) {
-  eng::ObjectRef ref(bar);
-  eng::Ref<eng::UiLabel> text(label);
-  const Vec2 home = RectOf(bar) ? RectOf(bar)->anchoredPosition : Vec2{};
-  const eng::Color normal = label ? label->color : kWhite;
-  eng::AnimClip c;
-  c.length = 0.5f;
-  c.apply = [ref, text, home, normal, len = c.length](eng::GameObject&, float t) {
-    float k = std::clamp(t / len, 0.0f, 1.0f);
-    if (auto* rt = RectOf(ref.Get()))
-      rt->anchoredPosition = {home.x + 16 * (1 - k) * std::sin(k * 3.14159265f * 8), home.y};
-    if (eng::UiLabel* l = text.Get()) {
-      const eng::Color red = eng::Color::Rgb(0xff5a5a);
-      float w = k < 1 ? 1 - k : 0;
-      l->color = eng::Color{normal.r + (red.r - normal.r) * w, normal.g + (red.g - normal.g) * w,
-                            normal.b + (red.b - normal.b) * w, normal.a};
-    }
-  };
-  anim.AddState("LoseCoin", c);
 }
 
 // A slow breathing swell, looping (rewards and offers on the panels).
@@ -318,10 +297,8 @@ eng::GameObject* BuildLosePanel(eng::Engine& e) {
   eng::UiImage* face = Image(e, lose, "Snake", "snake/head_6_0_3", kCenter, {0, -10}, {220, 220});
   face->raycastTarget = false;
   face->preserveAspect = true;
-  game::RippleButton* replay = Button(e, lose, "BtnReplay", "ui/button_green", kBottom, {0, -90}, {460, 160},
-                                      [panel] { panel->Btn_Replay(); });
-  Image(e, replay->gameObject(), "Icon", "ui/icon_replay", kLeft, {44, -6}, {76, 76})->raycastTarget = false;
-  Label(e, replay->gameObject(), "Text", "REPLAY", 62, kStretch, {50, -6}, {-170, -30});
+  IconTextButton(e, lose, "BtnReplay", "ui/button_green", "ui/icon_replay", "REPLAY", 62, kBottom, {0, -90},
+                 {460, 160}, [panel] { panel->Btn_Replay(); });
   panel->objLose = lose;
   lose->SetActive(false);
   return root;
@@ -349,26 +326,22 @@ eng::GameObject* BuildSettingPanel(eng::Engine& e) {
       e, card, "ColorBlind", "ui/icon_marks", "Colour-blind", 610,
       [panel] { panel->ChangeStateColorBlind(); }, panel->obj_On_ColorBlind, panel->obj_Off_ColorBlind);
 
-  game::RippleButton* home =
-      Button(e, card, "BtnHome", "ui/button_blue", kTop, {-190, 780}, {340, 150}, [panel] { panel->Home(); });
-  Image(e, home->gameObject(), "Icon", "ui/icon_home", kLeft, {30, -6}, {72, 72})->raycastTarget = false;
-  Label(e, home->gameObject(), "Text", "HOME", 54, kStretch, {48, -6}, {-140, -30});
-  game::RippleButton* replay = Button(e, card, "BtnReplay", "ui/button_green", kTop, {190, 780}, {340, 150},
-                                      [panel] { panel->Replay(); });
-  Image(e, replay->gameObject(), "Icon", "ui/icon_replay", kLeft, {30, -6}, {72, 72})->raycastTarget = false;
-  Label(e, replay->gameObject(), "Text", "REPLAY", 54, kStretch, {48, -6}, {-140, -30});
+  IconTextButton(e, card, "BtnHome", "ui/button_blue", "ui/icon_home", "HOME", 54, kTop, {-195, 780},
+                 {360, 150}, [panel] { panel->Home(); });
+  IconTextButton(e, card, "BtnReplay", "ui/button_green", "ui/icon_replay", "REPLAY", 54, kTop, {195, 780},
+                 {360, 150}, [panel] { panel->Replay(); });
 
   const struct {
     const char* name;
     const char* text;
     float x;
     void (game::PannelSetting::*action)();
-  } links[] = {{"BtnRate", "Rate us", -250, &game::PannelSetting::RateUs},
+  } links[] = {{"BtnRate", "Rate us", -260, &game::PannelSetting::RateUs},
                {"BtnPolicy", "Privacy", 0, &game::PannelSetting::Policy},
-               {"BtnRestore", "Restore", 250, &game::PannelSetting::Restore}};
+               {"BtnRestore", "Restore", 260, &game::PannelSetting::Restore}};
   for (const auto& link : links) {
     auto action = link.action;
-    TextButton(e, card, link.name, "ui/button_grey", link.text, 44, kBottom, {link.x, -70}, {230, 110},
+    TextButton(e, card, link.name, "ui/button_grey", link.text, 44, kBottom, {link.x, -70}, {250, 110},
                [panel, action] { (panel->*action)(); });
   }
   panel->obj_Main = card;
@@ -496,15 +469,12 @@ game::UIManager* BuildHud(eng::Engine& e, game::GameManager* gm, game::LevelMana
   ui->coinTarget = coin->gameObject();
   ui->anim_CoinTarget = coin->gameObject()->AddComponent<eng::Animator>();
   AddPulseState(*ui->anim_CoinTarget, coin->gameObject(), 1.3f);
-  ui->anim_LoseCoin = coinBar->gameObject()->AddComponent<eng::Animator>();
-  AddLoseCoinState(*ui->anim_LoseCoin, coinBar->gameObject(), ui->txt_Value_Coin);
+  BuildCoinShortage(e, ui, coinBar->gameObject());
   ui->sprCoinFly = SpriteNamed(e, "ui/coin");
   // The makers' cheat button sits under the settings button; shown only in cheat mode.
-  ui->btnCheat =
-      Button(e, topBar, "BtnCheat", "ui/button_grey", {{0, 1}, {0, 1}, {0, 0}}, {38, 24}, {110, 90}, [ui] {
-        ui->ShowCheat();
-      })->gameObject();
-  Label(e, ui->btnCheat, "Text", "DEV", 40, kStretch, {0, -4}, {-16, -16}, kWhite);
+  ui->btnCheat = TextButton(e, topBar, "BtnCheat", "ui/button_grey", "DEV", 40, {{0, 1}, {0, 1}, {0, 0}},
+                            {22, 24}, {156, 90}, [ui] { ui->ShowCheat(); })
+                     ->gameObject();
   ui->btnCheat->SetActive(false);
 
   // Title messages over the top of the board.

@@ -19,13 +19,10 @@ eng::GameObject* BuildMessagePanel(eng::Engine& e) {
   Ribbon(e, card, "ui/ribbon_lose", "LEVEL BROKEN", -120);
   InkLabel(e, card, "Title", "This level cannot be played.", 52, kTop, {0, 150}, {720, 90});
   panel->txtMessage = InkLabel(e, card, "Message", "", 34, kTop, {0, 250}, {740, 330});
-  game::RippleButton* next = Button(e, card, "BtnNext", "ui/button_green", kBottom, {0, -250}, {520, 150},
-                                    [panel] { panel->Btn_Next(); });
-  Label(e, next->gameObject(), "Text", "NEXT LEVEL", 56, kStretch, {0, -6}, {-80, -30});
-  game::RippleButton* replay = Button(e, card, "BtnReplay", "ui/button_blue", kBottom, {0, -80}, {520, 150},
-                                      [panel] { panel->Btn_Replay(); });
-  Image(e, replay->gameObject(), "Icon", "ui/icon_replay", kLeft, {44, -6}, {72, 72})->raycastTarget = false;
-  Label(e, replay->gameObject(), "Text", "TRY AGAIN", 56, kStretch, {50, -6}, {-170, -30});
+  TextButton(e, card, "BtnNext", "ui/button_green", "NEXT LEVEL", 56, kBottom, {0, -250}, {520, 150},
+             [panel] { panel->Btn_Next(); });
+  IconTextButton(e, card, "BtnReplay", "ui/button_blue", "ui/icon_replay", "TRY AGAIN", 56, kBottom, {0, -80},
+                 {520, 150}, [panel] { panel->Btn_Replay(); });
   return root;
 }
 

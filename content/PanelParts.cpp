@@ -42,11 +42,9 @@ eng::UiLabel* InkLabel(eng::Engine& e, eng::GameObject* parent, const std::strin
 
 eng::UiLabel* CoinButton(eng::Engine& e, eng::GameObject* parent, const std::string& name, Vec2 pos,
                          std::function<void()> onClick) {
-  game::RippleButton* b =
-      Button(e, parent, name, "ui/button_green", kCenter, pos, {340, 150}, std::move(onClick));
-  Image(e, b->gameObject(), "Coin", "ui/coin", kLeft, {36, -6}, {84, 84})->raycastTarget = false;
-  eng::UiLabel* price = Label(e, b->gameObject(), "Price", "0", 64, kStretch, {44, -6}, {-150, -40}, kWhite);
-  return price;
+  game::RippleButton* b = IconTextButton(e, parent, name, "ui/button_green", "ui/coin", "0", 64, kCenter, pos,
+                                         {340, 150}, std::move(onClick));
+  return b->gameObject()->Child(1)->GetComponent<eng::UiLabel>();
 }
 
 }  // namespace content::ui

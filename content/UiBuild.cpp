@@ -1,5 +1,7 @@
 #include "content/UiBuild.h"
 
+#include <algorithm>
+
 #include "engine/render/Sprite.h"
 #include "game/core/GameServices.h"
 #include "game/gameplay/Types.h"
@@ -56,12 +58,31 @@ game::RippleButton* Button(eng::Engine& e, eng::GameObject* parent, const std::s
   return b;
 }
 
+float CaptionMargin(eng::Vec2 size) {
+  return std::max(36.0f, 0.3f * size.y);
+}
+
 game::RippleButton* TextButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
                                const std::string& sprite, const std::string& text, float fontSize, Anchor a,
                                eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick) {
   game::RippleButton* b = Button(e, parent, name, sprite, a, pos, size, std::move(onClick));
   // The caption sits a little above the centre: the button art has a lip below its face.
-  Label(e, b->gameObject(), "Text", text, fontSize, kStretch, {0, -5}, {-40, -30});
+  Label(e, b->gameObject(), "Text", text, fontSize, kStretch, {0, -5}, {-2 * CaptionMargin(size), -30});
+  return b;
+}
+
+game::RippleButton* IconTextButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                                   const std::string& sprite, const std::string& icon,
+                                   const std::string& text, float fontSize, Anchor a, eng::Vec2 pos,
+                                   eng::Vec2 size, std::function<void()> onClick) {
+  game::RippleButton* b = Button(e, parent, name, sprite, a, pos, size, std::move(onClick));
+  // The icon stands in the left rounded end; the caption is centred in what is left of the face.
+  const float iconSize = std::min(76.0f, 0.5f * size.y);
+  const float iconLeft = 0.2f * size.y;
+  Image(e, b->gameObject(), "Icon", icon, kLeft, {iconLeft, -6}, {iconSize, iconSize})->raycastTarget = false;
+  const float left = iconLeft + iconSize + 14, right = CaptionMargin(size);
+  Label(e, b->gameObject(), "Text", text, fontSize, kStretch, {(left - right) / 2, -6},
+        {-(left + right), -30});
   return b;
 }
 

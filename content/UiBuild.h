@@ -37,10 +37,20 @@ eng::UiLabel* Label(eng::Engine& e, eng::GameObject* parent, const std::string& 
 game::RippleButton* Button(eng::Engine& e, eng::GameObject* parent, const std::string& name,
                            const std::string& sprite, Anchor a, eng::Vec2 pos, eng::Vec2 size,
                            std::function<void()> onClick);
-/// A button with a caption centred on it (the caption is the child "Text").
+/// Room kept clear between each end of a button of `size` and its caption, in canvas pixels: the
+/// art's rounded ends take about a third of its height, and the text's outline needs a little more.
+float CaptionMargin(eng::Vec2 size);
+/// A button with a caption centred on it (the caption is the child "Text"), kept CaptionMargin
+/// clear of both ends; a long caption shrinks to fit.
 game::RippleButton* TextButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
                                const std::string& sprite, const std::string& text, float fontSize, Anchor a,
                                eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick);
+/// A button with an icon at its left end (the child "Icon") and a caption in the rest of its face
+/// (the child "Text"), kept clear of the icon and of the right end.
+game::RippleButton* IconTextButton(eng::Engine& e, eng::GameObject* parent, const std::string& name,
+                                   const std::string& sprite, const std::string& icon,
+                                   const std::string& text, float fontSize, Anchor a, eng::Vec2 pos,
+                                   eng::Vec2 size, std::function<void()> onClick);
 /// A full-screen shade that dims what lies under a panel and takes every tap meant for it.
 eng::UiImage* Shade(eng::Engine& e, eng::GameObject* parent, float opacity = 0.62f);
 /// A one-line text field on a backing picture, with its text label and a dimmed hint.

@@ -56,6 +56,9 @@ class UIManager : public eng::Component {
   eng::GameObject* btn_AutoPlay = nullptr;  // children 0, 1, 2: its three faces
   eng::UiLabel* txt_Value_Coin = nullptr;
   eng::Animator* anim_LoseCoin = nullptr;
+  /// The "Not enough coins" note the coin-shortage feedback shows over every panel (anim_LoseCoin
+  /// plays it; hidden otherwise).
+  eng::GameObject* objLoseCoin = nullptr;
   eng::UiInputField* txtPass = nullptr;
   eng::UiInputField* txtCoin = nullptr;
   eng::UiInputField* txtLevelCheat = nullptr;
