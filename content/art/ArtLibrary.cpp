@@ -73,6 +73,7 @@ std::vector<std::string> ArtNames() {
     }
   }
   for (const char* n : {"snake/tongue", "snake/arrow", "snake/question_mark"}) names.emplace_back(n);
+  for (const art::SnakeSize& s : art::kSnakeSizes) add("snake/size_%d", s.foods);
   for (int c = 0; c < art::kSnakeColorCount; ++c) add("food/%d", c);
   for (int c = 0; c < art::kSnakeColorCount; ++c) add("food/icon_%d", c);
   for (const char* n : {"slot/normal", "slot/vip", "slot/locked", "slot/label_vip", "slot/label_lock",

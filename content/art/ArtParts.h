@@ -36,6 +36,8 @@ struct SnakeSize {
   double body;
 };
 inline constexpr SnakeSize kSnakeSizes[] = {{4, 0.80, 0.66}, {6, 0.74, 0.60}, {10, 0.68, 0.54}};
+/// Across the size badge of a coiled snake, in world units (drawn "snake/size_N", N its foods).
+inline constexpr double kSizeBadgeDiameter = 0.46;
 
 // Each routine draws centred on the origin of cr's user space, in its units (facing +x for snakes).
 /// Draws a snake head or body piece (0 first, 1 middle, 2 tail tapering to -x) of `diameter` on a

@@ -327,6 +327,38 @@ void DrawSnakeExtras(ArtList& out) {
     BoldText(cr, "?", 0.4, 0, 0, kWhite, kInk, 0.035);
     out.push_back(q.Finish("snake/question_mark"));
   }
+
+  // The size badges of coiled snakes: a white disc in dark ink, the number of foods the snake eats
+  // in it, read upright whatever the snake's heading and whatever its colour (colour-blind mode
+  // included). A thin ring inside the rim hints at the coil the number stands for.
+  for (const SnakeSize& s : kSnakeSizes) {
+    const double R = kSizeBadgeDiameter / 2, ink = 0.03;
+    BoardCanvas b(kSizeBadgeDiameter * 1.3, kSizeBadgeDiameter * 1.3);
+    cairo_t* cr = b.cr();
+    DropShadow(
+        cr,
+        [&](cairo_t* c) {
+          Circle(c, 0, 0, R);
+          cairo_fill(c);
+        },
+        0.025 * ppu, 0, 0.012 * ppu, 0.45);
+    Circle(cr, 0, 0, R - ink / 2);
+    StrokeKeep(cr, kInk, ink);
+    FillVertical(cr, -R, R, kWhite, Hex(0xDCE2EE));
+    cairo_new_path(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, R - 2.2 * ink, -kPi * 0.35, kPi * 1.45);
+    StrokeKeep(cr, Hex(0x8A96B2), 0.014);
+    cairo_new_path(cr);
+    const std::string digits = std::to_string(s.foods);
+    const double cap = R * (digits.size() > 1 ? 0.64 : 0.74);
+    PenTextPath(cr, digits.c_str(), cap, 0, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    StrokeKeep(cr, kInk, PenWidth(cap) * 1.2);
+    cairo_new_path(cr);
+    out.push_back(b.Finish("snake/size_" + digits));
+  }
 }
 
 }  // namespace

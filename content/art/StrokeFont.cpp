@@ -73,6 +73,20 @@ double GlyphWidth(char c) {
       return 0.46;
     case '?':
       return 0.5;
+    case '0':
+      return 0.54;
+    case '1':
+      return 0.18;
+    case '7':
+      return 0.5;
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '8':
+    case '9':
+      return 0.52;
     default:
       return -1;
   }
@@ -188,6 +202,78 @@ void Glyph(const Pen& p, char c) {
       p.Curve(0.5, -0.54, 0.25, -0.56, 0.25, -0.34);
       p.NewStroke();
       p.Dot(0.25, -0.02);
+      break;
+    // Digits, for the size badges on coiled snakes.
+    case '0':
+      p.NewStroke();
+      p.Arc(0.27, -0.5, 0.27, 0.5, 0, 2 * kPi, false);
+      cairo_close_path(p.cr);
+      break;
+    case '1':
+      p.NewStroke();
+      p.Move(0, -0.8);
+      p.Line(0.18, -1);
+      p.Line(0.18, 0);
+      break;
+    case '2':
+      p.NewStroke();
+      p.Move(0.02, -0.78);
+      p.Curve(0.08, -1.02, 0.5, -1.04, 0.5, -0.72);
+      p.Curve(0.5, -0.5, 0.2, -0.3, 0, 0);
+      p.Line(0.52, 0);
+      break;
+    case '3':
+      p.NewStroke();
+      p.Move(0.02, -0.86);
+      p.Curve(0.14, -1.04, 0.5, -1.02, 0.48, -0.76);
+      p.Curve(0.46, -0.56, 0.3, -0.54, 0.2, -0.54);
+      p.Curve(0.6, -0.54, 0.56, 0, 0.26, 0);
+      p.Curve(0.14, 0, 0.04, -0.04, 0, -0.12);
+      break;
+    case '4':
+      p.NewStroke();
+      p.Move(0.4, 0);
+      p.Line(0.4, -1);
+      p.Line(0, -0.34);
+      p.Line(0.52, -0.34);
+      break;
+    case '5':
+      p.NewStroke();
+      p.Move(0.48, -1);
+      p.Line(0.06, -1);
+      p.Line(0.03, -0.56);
+      p.Curve(0.12, -0.62, 0.52, -0.68, 0.52, -0.3);
+      p.Curve(0.52, 0.04, 0.12, 0.04, 0, -0.1);
+      break;
+    case '6':
+      p.NewStroke();
+      p.Move(0.46, -0.92);
+      p.Curve(0.36, -1.02, 0, -1.02, 0, -0.36);
+      p.NewStroke();
+      p.Arc(0.26, -0.3, 0.26, 0.3, 0, 2 * kPi, false);
+      cairo_close_path(p.cr);
+      break;
+    case '7':
+      p.NewStroke();
+      p.Move(0, -1);
+      p.Line(0.5, -1);
+      p.Line(0.16, 0);
+      break;
+    case '8':
+      p.NewStroke();
+      p.Arc(0.26, -0.76, 0.21, 0.24, 0, 2 * kPi, false);
+      cairo_close_path(p.cr);
+      p.NewStroke();
+      p.Arc(0.26, -0.27, 0.26, 0.27, 0, 2 * kPi, false);
+      cairo_close_path(p.cr);
+      break;
+    case '9':
+      p.NewStroke();
+      p.Arc(0.26, -0.7, 0.26, 0.3, 0, 2 * kPi, false);
+      cairo_close_path(p.cr);
+      p.NewStroke();
+      p.Move(0.52, -0.7);
+      p.Curve(0.52, -0.06, 0.2, 0.04, 0.04, -0.1);
       break;
     default:
       break;

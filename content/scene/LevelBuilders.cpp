@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/SnakeManager.h"
+#include "game/gameplay/SnakeSizeBadge.h"
 #include "game/gameplay/Types.h"
 
 namespace content {
@@ -85,6 +86,15 @@ game::SnakeManager* BuildSnake(eng::Engine& e, const SnakeDef& def, const BootCo
   GameObject* body = Child(e, root, "ParentBody");
   for (int i = 0; i <= def.size; ++i) Child(e, body, "P" + std::to_string(i));
   s->parentBody = body;
+
+  // The size badge a coiled snake shows at the back of its stacked piece (over the body, under
+  // the arrow).
+  GameObject* badge = Child(e, root, "SizeBadge", {0, 0, -0.05f});
+  AddSprite(e, badge, "snake/size_" + std::to_string(def.size), 2);
+  badge->SetActive(false);
+  auto* sizeBadge = root->AddComponent<game::SnakeSizeBadge>();
+  sizeBadge->snake = s;
+  sizeBadge->objBadge = badge;
   return s;
 }
 
