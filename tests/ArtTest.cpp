@@ -223,7 +223,7 @@ TEST_F(ArtLibraryTest, PictureSizesMatchTheirUse) {
       {"belt/track", 128, 102, 0},
       {"belt/track_frame_2", 128, 102, 0},
       {"conveyor/road", 128, 128, 0},
-      {"slot/normal", 205, 256, 0},
+      {"slot/normal", 186, 621, 0},
       {"ui/transition", 512, 512, 0},
       {"ui/loading_bg", 1080, 1920, 0},
       {"ui/logo", 800, 300, 0},
@@ -269,7 +269,7 @@ TEST_F(ArtLibraryTest, BoardPicturesHaveTheirWorldSize) {
                              {"snake/arrow", 0.45, 0.05},
                              {"garage/sign_0", 0.5, 0.04},
                              {"fx/coin", 0.5, 0.04},
-                             {"slot/normal", 1.6, 0.12}};
+                             {"slot/normal", 1.45, 0.1}};
   for (int c = 0; c < 10; ++c) {
     cases.push_back({"food/" + std::to_string(c), 0.5, 0.1});
     cases.push_back({"food/icon_" + std::to_string(c), 0.3, 0.07});

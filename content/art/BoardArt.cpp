@@ -22,7 +22,10 @@ struct SlotLook {
   Rgb rimTop, rimBottom, rimLine, floorTop, floorBottom, shadow, dash;
 };
 
-constexpr double kSlotW = 1.6, kSlotH = 2.0;
+// A parking bay is drawn at the shipped bay's own size (boot.json's slotWidth and slotTop -
+// slotBottom), so its rounded corners and markings keep their shape; a bay of another size
+// stretches the picture to fit.
+constexpr double kSlotW = 1.45, kSlotH = 4.85;
 
 void Crown(cairo_t* cr, double cx, double cy, double w) {
   double h = w * 0.62;
@@ -37,52 +40,86 @@ void Crown(cairo_t* cr, double cx, double cy, double w) {
   cairo_close_path(cr);
 }
 
+// The bay's sign near its head end, where a parked snake's head will cover it: a blue parking
+// sign, or the VIP crown.
+void BaySign(cairo_t* cr, double cy, int kind) {
+  const double s = 0.5;
+  if (kind == 1) {
+    Crown(cr, 0, cy, 0.62);
+    StrokeKeep(cr, Hex(0xA86E00), 0.035, 0.7);
+    SetRgb(cr, kWhite, 0.75);
+    cairo_fill(cr);
+    return;
+  }
+  auto plate = [&](cairo_t* k) { RoundedRect(k, -s / 2, cy - s / 2, s, s, 0.11); };
+  SoftShadow(cr, plate, 3, 0, 2, 0.3);
+  plate(cr);
+  StrokeKeep(cr, kWhite, 0.05);
+  FillVertical(cr, cy - s / 2, cy + s / 2, Hex(0x4F86F0), Hex(0x2F5FD0));
+  cairo_new_path(cr);
+  BoldText(cr, "P", 0.27, 0, cy, kWhite, Hex(0x1F3F93), 0.02);
+}
+
+// kind: 0 a normal bay, 1 the VIP bay, 2 a locked bay (under its lock label).
 void DrawSlot(ArtList& out, const char* name, const SlotLook& look, int kind) {
   BoardCanvas c(kSlotW, kSlotH);
   cairo_t* cr = c.cr();
-  const double m = 0.07, w = kSlotW - 2 * m, h = kSlotH - 2 * m;
-  auto outer = [&](cairo_t* k) { RoundedRect(k, -w / 2, -h / 2, w, h, 0.3); };
+  const double m = 0.05, w = kSlotW - 2 * m, h = kSlotH - 2 * m;
+  auto outer = [&](cairo_t* k) { RoundedRect(k, -w / 2, -h / 2, w, h, 0.26); };
   SoftShadow(cr, outer, 5, 0, 3, 0.3);
   outer(cr);
   StrokeKeep(cr, look.rimLine, 0.035);
   FillVertical(cr, -h / 2, h / 2, look.rimTop, look.rimBottom);
   cairo_new_path(cr);
-  // Light edge along the top of the rim.
-  RoundedRect(cr, -w / 2 + 0.02, -h / 2 + 0.02, w - 0.04, h - 0.04, 0.28);
+  // Light edge along the top of the curb.
+  RoundedRect(cr, -w / 2 + 0.02, -h / 2 + 0.02, w - 0.04, h - 0.04, 0.24);
   StrokeKeep(cr, kWhite, 0.02, 0.45);
   cairo_new_path(cr);
-  const double fi = 0.13, fw = w - 2 * fi, fh = h - 2 * fi;
-  auto floor = [&](cairo_t* k) { RoundedRect(k, -fw / 2, -fh / 2, fw, fh, 0.2); };
+  // The floor, sunk into the curb.
+  const double fi = 0.1, fw = w - 2 * fi, fh = h - 2 * fi, top = -fh / 2, bottom = fh / 2;
+  auto floor = [&](cairo_t* k) { RoundedRect(k, -fw / 2, top, fw, fh, 0.18); };
   floor(cr);
-  FillVertical(cr, -fh / 2, fh / 2, look.floorTop, look.floorBottom);
+  FillVertical(cr, top, bottom, look.floorTop, look.floorBottom);
   cairo_new_path(cr);
-  InnerShadow(cr, floor, 6, 0, 4, 0.4, look.shadow);
-  if (kind == 1) {  // VIP: a faint crown on the floor
-    Crown(cr, 0, 0, 0.7);
-    SetRgb(cr, kWhite, 0.35);
-    cairo_fill(cr);
-  }
+  InnerShadow(cr, floor, 7, 0, 5, 0.45, look.shadow);
   if (kind == 2) {  // locked: hazard stripes
     cairo_save(cr);
     floor(cr);
     cairo_clip(cr);
-    for (int i = -8; i <= 8; ++i) {
-      cairo_move_to(cr, i * 0.28 - 1.2, -1.2);
-      cairo_line_to(cr, i * 0.28 + 1.2, 1.2);
+    for (double y = top - 2 * fw; y < bottom; y += 0.28) {
+      cairo_move_to(cr, -fw, y);
+      cairo_line_to(cr, fw, y + 2 * fw);
     }
     SetRgb(cr, kWhite, 0.06);
     cairo_set_line_width(cr, 0.1);
     cairo_stroke(cr);
     cairo_restore(cr);
   }
-  // Parking outline.
-  RoundedRect(cr, -fw / 2 + 0.1, -fh / 2 + 0.1, fw - 0.2, fh - 0.2, 0.13);
-  SetRgb(cr, look.dash, 0.8);
-  cairo_set_line_width(cr, 0.025);
-  const double dash[2] = {0.09, 0.07};
-  cairo_set_dash(cr, dash, 2, 0);
+  // The painted bay: a stop line at the head end and lane lines down both sides, open at the
+  // mouth, where the chevrons point the way in.
+  const double lane = fw / 2 - 0.1, stop = top + 0.2, mouth = bottom - 0.12;
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_move_to(cr, -lane, mouth);
+  cairo_line_to(cr, -lane, stop);
+  cairo_line_to(cr, lane, stop);
+  cairo_line_to(cr, lane, mouth);
+  SetRgb(cr, look.dash, kind == 2 ? 0.35 : 0.85);
+  cairo_set_line_width(cr, 0.05);
   cairo_stroke(cr);
-  cairo_set_dash(cr, nullptr, 0, 0);
+  if (kind != 2) {
+    for (int i = 0; i < 3; ++i) {
+      const double y = bottom - 0.45 - 0.32 * i;
+      cairo_move_to(cr, -0.26, y + 0.16);
+      cairo_line_to(cr, 0, y - 0.04);
+      cairo_line_to(cr, 0.26, y + 0.16);
+    }
+    SetRgb(cr, look.dash, 0.4);
+    cairo_set_line_width(cr, 0.075);
+    cairo_stroke(cr);
+    BaySign(cr, stop + 0.5, kind);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   out.push_back(c.Finish(name));
 }
 
@@ -603,11 +640,11 @@ void DrawConveyor(ArtList& out) {
 void AddBoardJobs(ArtJobs& jobs) {
   jobs.push_back([](ArtList& out) {
     DrawSlot(out, "slot/normal",
-             {Hex(0xFFFFFF), Hex(0xE4E9F3), Hex(0x9AA6BF), Hex(0xD5DDEC), Hex(0xC6D0E4), Hex(0x55607A),
+             {Hex(0xF7F9FD), Hex(0xDCE3EF), Hex(0x8E9AB3), Hex(0xC3CDE1), Hex(0xAEBAD3), Hex(0x3F4A66),
               Hex(0xFFFFFF)},
              0);
     DrawSlot(out, "slot/vip",
-             {Hex(0xFFE48A), Hex(0xF0B020), Hex(0xA86E00), Hex(0xFFF2C2), Hex(0xFFDF8A), Hex(0x9A5A00),
+             {Hex(0xFFE48A), Hex(0xF0B020), Hex(0xA86E00), Hex(0xFFEDB5), Hex(0xFFD873), Hex(0x9A5A00),
               Hex(0xFFFFFF)},
              1);
     DrawSlot(out, "slot/locked",

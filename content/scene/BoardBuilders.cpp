@@ -169,17 +169,18 @@ SlotParts BuildSlots(eng::Engine& e, const BootConfig& c, game::LevelManager* lm
     park->parkVideo = s.kind == SlotKind::Buy;
     const char* pic = park->parkVip ? "slot/vip" : "slot/normal";
     park->sprite = AddSprite(e, slot, pic, kOrderSlots, {c.slotWidth, slotH});
-    if (park->parkVideo) {
-      // A bought slot shows the locked bay under its lock label until it opens.
-      GameObject* lockedBay = Child(e, slot, "LockedBay");
-      AddSprite(e, lockedBay, "slot/locked", kOrderSlots - 1, {c.slotWidth, slotH});
-    }
     GameObject* label = Child(e, slot, "Label", {0, 0, -0.1f});
     const char* labelPic = park->parkVip ? "slot/label_vip" : "slot/label_lock";
     AddSprite(e, label, labelPic, kOrderSlots + 2,
               park->parkVip ? eng::Vec2{1.3f, 0.5f} : eng::Vec2{0.9f, 0.9f});
     if (park->parkVip) label->SetLocalPosition(VipLabelAt(c));
     Child(e, label, "Glow");  // the VIP tap hides this first child
+    if (park->parkVideo) {
+      // A slot for sale shows the locked bay over the open one, with its lock label, until it opens
+      // (the label and the bay go together).
+      GameObject* lockedBay = Child(e, label, "LockedBay");
+      AddSprite(e, lockedBay, "slot/locked", kOrderSlots + 1, {c.slotWidth, slotH});
+    }
     park->namePark = label;
     if (!park->parkVip && !park->parkVideo) label->SetActive(false);  // normal slots have no label
     park->posMovePark.push_back(Point(e, slot, "In0", {s.x, c.routeY, 0}));
