@@ -18,7 +18,7 @@ eng::GameObject* BuildMessagePanel(eng::Engine& e) {
   eng::GameObject* card = Card(e, root, {0, 40}, {860, 900});
   Ribbon(e, card, "ui/ribbon_lose", "LEVEL BROKEN", -120);
   InkLabel(e, card, "Title", "This level cannot be played.", 52, kTop, {0, 150}, {720, 90});
-  panel->txtMessage = InkLabel(e, card, "Message", "", 34, kTop, {0, 250}, {740, 330});
+  panel->txtMessage = InkLabel(e, card, "Message", "", 34, kTop, {0, 250}, {740, 230});
   TextButton(e, card, "BtnNext", "ui/button_green", "NEXT LEVEL", 56, kBottom, {0, -250}, {520, 150},
              [panel] { panel->Btn_Next(); });
   IconTextButton(e, card, "BtnReplay", "ui/button_blue", "ui/icon_replay", "TRY AGAIN", 56, kBottom, {0, -80},

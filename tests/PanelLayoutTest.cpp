@@ -14,6 +14,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/ui/PannelBuyBooster.h"
+#include "game/ui/PannelMessage.h"
 #include "game/ui/RippleButton.h"
 #include "game/ui/UIManager.h"
 
@@ -135,6 +136,36 @@ TEST(PanelLayout, CaptionsKeepClearOfTheirButtonsEndsAndIcons) {
   }
 }
 
+// A text of a panel (its message, its hints) keeps off the buttons beside it.
+void CollectLabels(eng::GameObject* o, std::vector<eng::GameObject*>& out) {
+  if (o->GetComponent<game::RippleButton>()) return;  // captions belong to their buttons
+  if (o->GetComponent<eng::UiLabel>()) out.push_back(o);
+  for (eng::GameObject* c : o->Children()) CollectLabels(c, out);
+}
+
+TEST(PanelLayout, TextsKeepOffTheButtonsBesideThem) {
+  app::Harness h(Level2({540, 960}));
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  int pairs = 0;
+  for (const std::string& path : PanelPaths()) {
+    eng::GameObject* panel = h.Engine().Instantiate(path, {}, {}, h.Ui()->parentPannel);
+    ASSERT_NE(panel, nullptr) << path;
+    std::vector<eng::GameObject*> labels;
+    CollectLabels(panel, labels);
+    for (eng::GameObject* label : labels) {
+      // The buttons that share the text's parent: the same card or view.
+      for (eng::GameObject* other : label->Parent()->Children()) {
+        if (!other->GetComponent<game::RippleButton>()) continue;
+        ++pairs;
+        const eng::Rect a = RectOf(label), b = RectOf(other);
+        const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+        EXPECT_TRUE(apart) << path << ": " << label->Name() << " overlaps " << other->Name();
+      }
+    }
+  }
+  EXPECT_GE(pairs, 10) << "the walk found texts beside buttons";
+}
+
 TEST(PanelLayout, TheCoinShortageNoteShowsOverThePanelThatAskedForCoins) {
   app::Harness h(Level2({540, 960}));
   ASSERT_TRUE(h.WaitUntilPlayable());
@@ -161,6 +192,39 @@ TEST(PanelLayout, TheCoinShortageNoteShowsOverThePanelThatAskedForCoins) {
   h.Step();
   EXPECT_TRUE(ui->objLoseCoin->ActiveInHierarchy());
   EXPECT_EQ(ui->anim_LoseCoin->PlayCount("LoseCoin"), 2);
+}
+
+// The broken-level message is one long line from the loader; on the panel it reads in lines.
+TEST(PanelLayout, TheBrokenLevelMessageIsBrokenIntoLinesBetweenWords) {
+  const struct {
+    const char* text;
+    size_t width;
+    const char* lines;
+  } cases[] = {
+      {"short", 10, "short"},
+      {"two words", 5, "two\nwords"},
+      {"a b c d", 3, "a b\nc d"},
+      {"kept\nbreaks here", 20, "kept\nbreaks here"},
+      {"level_002.json: bad", 8, "level_00\n2.json:\nbad"},  // a long name is cut
+      {"  spaced   out  ", 20, "spaced out"},
+      {"", 10, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(game::PannelMessage::WrapWords(c.text, c.width), c.lines) << c.text;
+
+  // A loader's message as the panel shows it: every line fits the box's width.
+  const std::string message =
+      "level_002.json: snakes[0] (id 1): \"color\": \"Rde\" is not a colour (Red, Yellow, Green, Blue, "
+      "Violet, Gray, Pink, Orange, Black, Sky, NoColor)";
+  const std::string shown = game::PannelMessage::WrapWords(message, 34);
+  size_t start = 0, lines = 0;
+  while (start <= shown.size()) {
+    size_t end = shown.find('\n', start);
+    if (end == std::string::npos) end = shown.size();
+    EXPECT_LE(end - start, 34u) << shown;
+    ++lines;
+    start = end + 1;
+  }
+  EXPECT_GE(lines, 4u);
 }
 
 }  // namespace

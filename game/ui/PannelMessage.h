@@ -18,8 +18,11 @@ class PannelMessage : public eng::Component {
   // --- Set in the template -----------------------------------------------------------------------
   eng::UiLabel* txtMessage = nullptr;
 
-  /// Shows the panel with `message` (cut to a few lines for the screen).
+  /// Shows the panel with `message` (cut to a few lines for the screen, broken between words).
   void Show(const std::string& message);
+  /// `text` broken into lines of at most `lineChars` characters between words (its own line
+  /// breaks kept, a longer word cut).
+  static std::string WrapWords(const std::string& text, size_t lineChars);
   /// Skips the level: the level number goes one on (stored), and that level loads.
   void Btn_Next();
   /// Loads the same level again.
