@@ -113,8 +113,8 @@ eng::GameObject* BuildUnlockSlot(eng::Engine& e) {
   eng::GameObject* card = Card(e, root, {0, 40}, {860, 860});
   Header(e, card, "NEW SLOT");
   CloseButton(e, card, [panel] { panel->Continue(); });
-  Picture(e, card, "Slot", "slot/normal", {0, -90}, {170, 300})->preserveAspect = false;
-  Picture(e, card, "Plus", "ui/badge_add", {0, -90}, {120, 120});
+  Picture(e, card, "Slot", "slot/normal", {0, -90}, {170, 300});  // a bay, in its own proportions
+  Picture(e, card, "Plus", "ui/badge_add", {0, -90}, {84, 84});
   InkLabel(e, card, "Text", "Open one more slot\nfor the rest of this level?", 46, kCenter, {0, 130},
            {760, 130});
   panel->txtCoin = CoinButton(e, card, "BtnUnlock", {-190, 300}, [panel] { panel->UnlockSlot(); });

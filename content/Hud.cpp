@@ -280,8 +280,10 @@ eng::GameObject* BuildLosePanel(eng::Engine& e) {
       ContinueOffer(e, card, "Continue_Unlock", "No room left for your snakes.\nOpen one more slot?", picture,
                     panel->txtCoin_Unlock, panel);
   // An open slot with a plus on it.
-  Image(e, picture, "Slot", "slot/normal", kCenter, {0, 0}, {170, 300})->raycastTarget = false;
-  Image(e, picture, "Plus", "ui/badge_add", kCenter, {0, 0}, {120, 120})->raycastTarget = false;
+  eng::UiImage* bay = Image(e, picture, "Slot", "slot/normal", kCenter, {0, 0}, {170, 300});
+  bay->raycastTarget = false;
+  bay->preserveAspect = true;  // a bay, in its own proportions
+  Image(e, picture, "Plus", "ui/badge_add", kCenter, {0, 0}, {84, 84})->raycastTarget = false;
 
   panel->objContinue_Sort =
       ContinueOffer(e, card, "Continue_Sort", "No snake can take the next food.\nSort the belt?", picture,
@@ -294,7 +296,7 @@ eng::GameObject* BuildLosePanel(eng::Engine& e) {
   Ribbon(e, lose, "ui/ribbon_lose", "LEVEL FAILED", -120);
   panel->txtLoseMessage =
       InkLabel(e, lose, "Message", "So close!\nGive it another go.", 52, kTop, {0, 160}, {740, 190});
-  eng::UiImage* face = Image(e, lose, "Snake", "snake/head_6_0_3", kCenter, {0, -10}, {220, 220});
+  eng::UiImage* face = Image(e, lose, "Snake", "snake/head_6_0_3", kCenter, {0, 36}, {230, 230});
   face->raycastTarget = false;
   face->preserveAspect = true;
   IconTextButton(e, lose, "BtnReplay", "ui/button_green", "ui/icon_replay", "REPLAY", 62, kBottom, {0, -90},
