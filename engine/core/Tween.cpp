@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace eng {
 
@@ -73,6 +74,12 @@ float DeltaAngle(float a, float b) {
   return d;
 }
 }  // namespace
+
+std::function<void()> TweenManager::Drop(Tween& t) {
+  t.dead_ = true;
+  t.onComplete_ = nullptr;
+  return std::exchange(t.onKilled_, nullptr);
+}
 
 Tween* TweenManager::Add(std::unique_ptr<Tween> t) {
   Tween* raw = t.get();
@@ -161,7 +168,8 @@ Vec3 TweenManager::PointOnPath(const std::vector<Vec3>& points, const std::vecto
 void TweenManager::Apply(Tween& t, float progress) {
   GameObject* obj = t.target_.Get();
   if (t.kind_ != Tween::Kind::Float && !obj) {
-    t.dead_ = true;  // the object has gone: the tween dies quietly
+    // The object has gone: the tween dies quietly (and so does a sequence waiting for it).
+    if (auto killed = Drop(t)) killed();
     return;
   }
   // At the end every tween sits exactly on its target, whatever the curve's rounding at 1.
@@ -226,7 +234,7 @@ void TweenManager::Update(float dt) {
     if (!t.started_) {
       t.started_ = true;
       if (t.kind_ != Tween::Kind::Float && !obj) {
-        t.dead_ = true;
+        if (auto killed = Drop(t)) killed();
         continue;
       }
       switch (t.kind_) {
@@ -258,6 +266,7 @@ void TweenManager::Update(float dt) {
     if (t.dead_) continue;
     if (progress >= 1) {
       t.dead_ = true;
+      t.onKilled_ = nullptr;
       if (t.onComplete_) {
         auto fn = std::move(t.onComplete_);
         fn();  // may add tweens (to added_) or kill others (marks them dead)
@@ -275,11 +284,12 @@ int TweenManager::Kill(GameObject* target) {
   int n = 0;
   ObjectRef ref(target);
   if (!ref) return 0;  // null or already gone (its tweens died with it)
+  // Sequences waiting for a killed tween end after the lists are settled: ending one may kill more.
+  std::vector<std::function<void()>> ended;
   auto kill = [&](std::vector<std::unique_ptr<Tween>>& list) {
     for (auto& t : list) {
       if (!t->dead_ && t->target_ == ref) {
-        t->dead_ = true;
-        t->onComplete_ = nullptr;
+        if (auto killed = Drop(*t)) ended.push_back(std::move(killed));
         ++n;
       }
     }
@@ -290,13 +300,17 @@ int TweenManager::Kill(GameObject* target) {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->dead_; }),
                   tweens_.end());
   }
+  for (auto& fn : ended) fn();
   return n;
 }
 
 void TweenManager::KillAll() {
-  for (auto& t : tweens_) t->dead_ = true, t->onComplete_ = nullptr;
-  for (auto& t : added_) t->dead_ = true, t->onComplete_ = nullptr;
+  std::vector<std::function<void()>> ended;
+  for (auto* list : {&tweens_, &added_})
+    for (auto& t : *list)
+      if (auto killed = Drop(*t)) ended.push_back(std::move(killed));
   if (!updating_) tweens_.clear(), added_.clear();
+  for (auto& fn : ended) fn();
 }
 
 void TweenManager::PauseAll() {

@@ -1,7 +1,8 @@
 // Tweens: smooth motion of an object's position, rotation or scale, along a path of straight
 // segments, or of any float. Each tween has a target object (for KillTweens), an easing (default
 // OutQuad, like common tweening libraries), a delay and a completion callback. A killed tween
-// never runs its completion. PauseAll / PlayAll freeze and resume every tween.
+// never runs its completion. PauseAll / PlayAll freeze and resume every tween. A sequence can wait
+// for a tween's completion (co_await tween, see Sequence.h).
 //
 //   tweens.Move(obj, {1, 2, 0}, 0.5f)->SetEase(Ease::Linear)->OnComplete([] { ... });
 #pragma once
@@ -64,6 +65,7 @@ class Tween {
 
  private:
   friend class TweenManager;
+  friend struct TweenWait;
   enum class Kind { Move, LocalMove, Rotate, LocalRotate, Scale, Path, Float };
   Kind kind_ = Kind::Move;
   ObjectRef target_;
@@ -83,6 +85,7 @@ class Tween {
   bool dead_ = false;
   Ease ease_ = kDefaultEase;
   std::function<void()> onComplete_;
+  std::function<void()> onKilled_;  // a waiting sequence's end, when the tween dies uncompleted
 };
 
 class TweenManager {
@@ -115,6 +118,8 @@ class TweenManager {
 
  private:
   Tween* Add(std::unique_ptr<Tween> t);
+  /// Marks the tween dead without its completion; returns what must run for a waiting sequence.
+  static std::function<void()> Drop(Tween& t);
   void Apply(Tween& t, float progress);
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<std::unique_ptr<Tween>> added_;  // created during Update, run from the next frame
