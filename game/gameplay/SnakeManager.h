@@ -140,7 +140,34 @@ class SnakeManager : public eng::Component {
  private:
   /// Head then segments 0..sumFood-1, each read with `read` (positions or angles).
   std::vector<eng::Vec3> ExportWith(eng::Vec3 (*read)(const eng::GameObject&)) const;
+  // --- Taking a slot and the routes (SnakeRoute.cpp) ------------------------------------------
+  /// Takes slot `index` and sets off for it: the tutorial moves on, the slot and the board's list
+  /// of travelling snakes take it, the way back for a bounce is kept, the slide starts, and the
+  /// garages and question snakes look again. A tap (SnakeStartMove) and the auto-play
+  /// (SnakeOutDone) both come here.
+  void GoToSlot(int index);
+  /// The slot is this snake's: it is on its way (goPark) and takes no tap.
+  void TakeSlot(int index);
   void VipSlotMove();
+  /// The VIP flight: grow, hold and shrink back, then parked (VipPulse); turn, then fly to the
+  /// slot and lay the body on its points (VipFlight).
+  eng::Sequence VipPulse(float scale);
+  eng::Sequence VipFlight(eng::Vec3 angleDone, eng::Vec3 slotPos);
+  /// Along listPosMove into the slot in `duration`, then parked and eating.
+  eng::Sequence RouteToSlot(float duration);
+  /// Fits the body to the slot and lays every segment on its layout point (turning the pictures
+  /// a quarter for the VIP flight's upright body).
+  void LayBodyInSlot(bool turnPictures);
+  /// The head's slide back to where it was tapped after a bounce; then it takes taps again.
+  eng::Sequence SlideBack();
+  /// Moves `obj` out by `direc` and back, `time` each way; the head takes taps again after.
+  eng::Sequence Nudge(eng::GameObject* obj, eng::Vec3 direc, float time, bool head);
+  // --- Departure and the garage release (SnakeDeparture.cpp) ------------------------------------
+  /// Along listPosMove out of the slot in `duration`, then gone.
+  eng::Sequence LeaveBoard(float duration);
+  eng::Sequence SlideOutOfGara(float t);
+  eng::Sequence GrowOutOfGara(float t);
+  void SnapBodyOutOfGara();
   /// Nearest collider on the tuning's `snakeLayer` along `dir` from `origin`, looking past this snake's own
   /// collider, or null.
   eng::Collider* RayCastPastSelf(eng::Vec3 origin, eng::Vec3 dir) const;
