@@ -274,10 +274,18 @@ TEST(UnlockSlotPanel, ExactCoinsOpenTheTappedSlotShortCoinsOpenNothing) {
     EXPECT_FALSE(h.Game().lockAllSnake) << "this panel does not freeze the board";
     auto* panel = h.Ui()->pannelUnlockSlot->GetComponent<game::PannelUnlockSlot>();
     EXPECT_EQ(panel->txtCoin->text, game::GameManager::Convert_Coin(price));
+    // A slot for sale shows its locked bay until it is bought.
+    auto lockedBayShown = [&](int slot) {
+      eng::GameObject* bay = h.Board().listPark[slot]->gameObject()->Find("LockedBay");
+      return bay && bay->ActiveInHierarchy();
+    };
+    EXPECT_TRUE(lockedBayShown(6));
     panel->UnlockSlot();
     const bool paid = coins >= price;
     EXPECT_EQ(h.Board().listPark[6]->unlocked, paid);
     EXPECT_FALSE(h.Board().listPark[5]->unlocked);
+    EXPECT_EQ(lockedBayShown(6), !paid) << "a bought slot shows its open bay";
+    EXPECT_TRUE(lockedBayShown(5));
     EXPECT_EQ(h.Game().valueCoin, paid ? 0 : coins);
     EXPECT_EQ(Shown(h.Ui()->pannelUnlockSlot), !paid);
   }

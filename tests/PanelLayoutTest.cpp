@@ -1,6 +1,8 @@
 // How the panels read: every panel template dims the game under it, every button's caption keeps
 // clear of the button's rounded ends and of its icon, at the three screen sizes the game is checked
 // at; and the coin-shortage note shows over a panel's dim.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,32 @@ TEST(PanelLayout, TextsKeepOffTheButtonsBesideThem) {
   EXPECT_GE(pairs, 10) << "the walk found texts beside buttons";
 }
 
+// The top of what a panel draws over its dim (card, header, ribbon, close cross), canvas pixels.
+float PanelTop(eng::GameObject* panel) {
+  float top = 1e9f;
+  std::function<void(eng::GameObject*)> visit = [&](eng::GameObject* o) {
+    if (o->GetComponent<eng::UiImage>() && RectOf(o).h > 0) top = std::min(top, RectOf(o).y);
+    for (eng::GameObject* c : o->Children()) visit(c);
+  };
+  for (int i = 1; i < panel->ChildCount(); ++i) visit(panel->Child(i));  // child 0 is the dim
+  return top;
+}
+
+TEST(PanelLayout, TheCoinShortageNoteKeepsClearOfEveryPanelThatAsksForCoins) {
+  for (Size s : kSizes) {
+    app::Harness h(Level2(s));
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    const float noteBottom = RectOf(h.Ui()->objLoseCoin).y + RectOf(h.Ui()->objLoseCoin).h;
+    for (const std::string& path : {KeySave::path_PannelBuyBooster, KeySave::path_PannelUnlockSlot,
+                                    KeySave::path_PannelAutoPlay, KeySave::path_PannelLose}) {
+      eng::GameObject* panel = h.Engine().Instantiate(path, {}, {}, h.Ui()->parentPannel);
+      ASSERT_NE(panel, nullptr) << path;
+      EXPECT_LE(noteBottom, PanelTop(panel)) << path << " at " << s.width << "x" << s.height;
+      panel->SetActive(false);
+    }
+  }
+}
+
 TEST(PanelLayout, TheCoinShortageNoteShowsOverThePanelThatAskedForCoins) {
   app::Harness h(Level2({540, 960}));
   ASSERT_TRUE(h.WaitUntilPlayable());
@@ -182,9 +210,8 @@ TEST(PanelLayout, TheCoinShortageNoteShowsOverThePanelThatAskedForCoins) {
   EXPECT_TRUE(ui->objLoseCoin->ActiveInHierarchy());
   EXPECT_GT(CanvasOrder(ui->objLoseCoin), CanvasOrder(ui->pannelBuyBooster->Child(0)))
       << "drawn over the shop's dim";
-  // Clear of the shop's card, so it hides none of the offer.
-  eng::GameObject* card = ui->pannelBuyBooster->Child(1);
-  EXPECT_LE(RectOf(ui->objLoseCoin).y + RectOf(ui->objLoseCoin).h, RectOf(card).y);
+  // Clear of the shop's card and its header, so it hides none of the offer.
+  EXPECT_LE(RectOf(ui->objLoseCoin).y + RectOf(ui->objLoseCoin).h, PanelTop(ui->pannelBuyBooster));
   // It goes by itself, and comes again on the next short press.
   h.Step(120);
   EXPECT_FALSE(ui->objLoseCoin->ActiveInHierarchy());
