@@ -117,7 +117,7 @@ void DrawSlot(ArtList& out, const char* name, const SlotLook& look, int kind) {
     SetRgb(cr, look.dash, 0.4);
     cairo_set_line_width(cr, 0.075);
     cairo_stroke(cr);
-    BaySign(cr, stop + 0.5, kind);
+    BaySign(cr, stop + (kind == 1 ? 0.95 : 0.5), kind);  // the VIP label sits over the head end
   }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   out.push_back(c.Finish(name));
