@@ -3,6 +3,7 @@
 // at all), the game placing its walls where the fit said, spreading a sparse layout without
 // changing its puzzle, and every shipped level's content inside the board the game really gives
 // it, at 9:16 and at 9:21.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -246,6 +247,90 @@ TEST(LevelFit, ALevelThatFillsTheBoardOrHasMachinesIsNotSpread) {
   // A level already spread over the board stays as it is.
   tools::SpreadResult full = tools::SpreadLevel(Load(content::LevelPath(kDataDir, 5)), config, 0.6f);
   EXPECT_FALSE(full.spread);
+}
+
+// --- The command line ------------------------------------------------------------------------------
+
+struct Ran {
+  int status = -1;
+  std::string out;
+};
+
+Ran RunTool(const std::string& args) {
+  fs::path tool = fs::path(SNAKEBELT_TEST_BINARY_DIR) / "tools" / "snakebelt-levels";
+  Ran r;
+  if (!fs::exists(tool)) {
+    ADD_FAILURE() << tool << " is missing: build the snakebelt-levels target";
+    return r;
+  }
+  std::string cmd = tool.string() + " " + args + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) r.out.append(buf, n);
+  int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+// `fit` checks without --write (exit 1 while a file's camera or layout is not the fit), stores the
+// fit with --write (then the check passes), and refuses bad options with exit 2.
+TEST(LevelFitTool, ChecksWritesAndRefusesBadOptions) {
+  const content::BootConfig& config = Env().config;
+  content::LevelData wide = Fixture("fit_three.json");
+  wide.snakes[2].position = {4.9f, -3, 0};
+  wide.snakes[2].angle = 90;
+  wide.snakes[2].bodyStart = 3;
+  const fs::path file = Scratch("tool_wide.json");
+  std::string error;
+  ASSERT_TRUE(tools::WriteLevelFile(file, wide, &error)) << error;
+
+  Ran check = RunTool("fit " + file.string());
+  EXPECT_EQ(check.status, 1) << check.out;
+  EXPECT_NE(check.out.find("(its own)"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("differs from the file"), std::string::npos) << check.out;
+
+  Ran write = RunTool("fit --write " + file.string());
+  EXPECT_EQ(write.status, 0) << write.out;
+  content::LevelData stored = Load(file);
+  tools::CameraFit fit = tools::FitCamera(wide, config, 0);
+  EXPECT_TRUE(stored.changeSizeCam);
+  EXPECT_NEAR(stored.sizeCamNew, fit.size, 1e-3);
+  EXPECT_EQ(RunTool("fit " + file.string()).status, 0);
+
+  // The spread, written, keeps the level sound; a second spread finds nothing more to do.
+  const fs::path sparse = Scratch("tool_sparse.json");
+  ASSERT_TRUE(tools::WriteLevelFile(sparse, Fixture("fit_three.json"), &error)) << error;
+  Ran spread = RunTool("fit --spread 0.85 --write " + sparse.string());
+  EXPECT_EQ(spread.status, 0) << spread.out;
+  EXPECT_NE(spread.out.find("spread"), std::string::npos) << spread.out;
+  Ran again = RunTool("fit --spread 0.85 " + sparse.string());
+  EXPECT_EQ(again.status, 0) << again.out;
+  tools::ToolSettings noBot;
+  noBot.play = false;
+  noBot.level = 2;
+  EXPECT_TRUE(tools::ValidateLevel(sparse, Env(), noBot).Ok());
+
+  struct Bad {
+    const char* args;
+    const char* says;
+  };
+  const Bad bad[] = {
+      {"fit", "needs at least one level file"},          {"fit --margin -1 x.json", "--margin wants"},
+      {"fit --spread 1.5 x.json", "--spread wants"},     {"fit --spread", "needs a value"},
+      {"fit --bogus 1 x.json", "does not take --bogus"},
+  };
+  for (const Bad& b : bad) {
+    Ran r = RunTool(b.args);
+    EXPECT_EQ(r.status, 2) << b.args << ": " << r.out;
+    EXPECT_NE(r.out.find(b.says), std::string::npos) << b.args << ": " << r.out;
+  }
+  // A file that does not load is named and fails.
+  Ran missing = RunTool("fit " + Scratch("no_such_level.json").string());
+  EXPECT_EQ(missing.status, 1) << missing.out;
+  EXPECT_NE(missing.out.find("no_such_level.json"), std::string::npos) << missing.out;
+  fs::remove(file);
+  fs::remove(sparse);
 }
 
 // --- Shipped levels ------------------------------------------------------------------------------
