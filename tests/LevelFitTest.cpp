@@ -195,6 +195,31 @@ TEST(LevelFit, TheGamePutsItsWallsOutsideTheFittedContentAtBothAspects) {
   fs::remove(fitted);
 }
 
+// A level's own camera whose board is wider than a 9:21 screen shows (the view there widens only up
+// to maxSizeCam): validate says which snake loses its side there.
+TEST(LevelFit, ValidateNotesASnakeCutOnA921Screen) {
+  content::LevelData wide = Fixture("fit_three.json");
+  wide.changeSizeCam = true;
+  wide.sizeCamNew = 11;
+  wide.snakes[2].position = {5.1f, -3, 0};
+  wide.snakes[2].angle = 90;
+  wide.snakes[2].bodyStart = 3;
+  const fs::path file = Scratch("cut_tall.json");
+  std::string error;
+  ASSERT_TRUE(tools::WriteLevelFile(file, wide, &error)) << error;
+  tools::ToolSettings noBot;
+  noBot.play = false;
+  noBot.level = 2;
+  tools::LevelCheck c = tools::ValidateLevel(file, Env(), noBot);
+  bool noted = false;
+  for (const auto& w : c.warnings)
+    noted = noted || (w.snake == 3 && w.message.find("9:21") != std::string::npos);
+  EXPECT_TRUE(noted) << "no note on snake 3";
+  // The fit would not choose that camera: no size within the limits holds it at 9:21.
+  EXPECT_FALSE(tools::FitCamera(wide, Env().config, 0).fits);
+  fs::remove(file);
+}
+
 // --- Spreading -----------------------------------------------------------------------------------
 
 TEST(LevelFit, SpreadingASparseLayoutKeepsItsPuzzleAndStaysOnTheBoard) {

@@ -51,6 +51,7 @@
 #include "game/gameplay/SnakeManager.h"
 #include "game/gameplay/Types.h"
 #include "tools/levels/BoardGeometry.h"
+#include "tools/levels/Fit.h"
 
 namespace tools {
 
@@ -661,6 +662,17 @@ inline LevelCheck ValidateLevel(const std::filesystem::path& file, const Environ
                             why + " (the board is x " + detail::Num(board.left) + ".." +
                                 detail::Num(board.right) + ", y " + detail::Num(board.bottom) + ".." +
                                 detail::Num(board.top) + ")"});
+  // A level's own camera widens the view on a 9:21 screen only up to maxSizeCam, so a board wider
+  // than that one's can lose its sides there.
+  if (level->changeSizeCam) {
+    const BoardRect tall = BoardAt(*level, level->sizeCamNew, kAspectTall, env.config);
+    for (const auto& s : shapes)
+      if (auto why = OutsideBoard(s, tall); !why.empty())
+        c.warnings.push_back({s.id, "board",
+                              "on a 9:21 screen " + why + " (the board there is x " + detail::Num(tall.left) +
+                                  ".." + detail::Num(tall.right) +
+                                  ": the view widens only up to maxSizeCam)"});
+  }
   for (size_t i = 0; i < shapes.size(); ++i)
     for (size_t j = 0; j < shapes.size(); ++j)
       if (i != j && CapsuleGap(shapes[i].collider, shapes[j].collider) > 0 && Grazes(shapes[i], shapes[j]))
