@@ -263,7 +263,8 @@ struct SpreadResult {
 };
 
 /// Spreads a sparse level over the board: the heads move apart (and the layout to the board's
-/// middle) until the content fills `fill` of the board's width or height, by at most `maxFactor`,
+/// middle) until the content fills `fill` of the board's width and of its height, each by at most
+/// `maxFactor` (or less, as far as the puzzle allows),
 /// keeping every snake's blocker at the start, the chain depth and the level's solution order, and
 /// leaving no two pictures closer than `gap`. Levels with garages or conveyors are left alone (their
 /// machines are placed against the board's edges).
@@ -288,8 +289,8 @@ inline SpreadResult SpreadLevel(const content::LevelData& level, const content::
     return r;
   }
   const PuzzleShape puzzle = PuzzleOf(level, BoardShapes(level, config));
-  // The heads' own box: the layout is scaled about its middle, which moves to the board's middle
-  // across (mirrored layouts stay mirrored) and to the middle of the room the pictures leave.
+  // The heads move apart about the middle of their own box; the pictures' box then goes to the
+  // board's middle (so a mirrored layout stays mirrored about the middle line).
   Box heads;
   for (const content::SnakeDef& s : level.snakes) heads.Add(s.position.XY());
   const Vec2 from = heads.Centre();
@@ -307,15 +308,15 @@ inline SpreadResult SpreadLevel(const content::LevelData& level, const content::
     if (!(PuzzleOf(trial, shapes) == puzzle)) return std::nullopt;
     return trial;
   };
-  // Largest factors first, in 0.05 steps, across and up-down each as far as its own room allows.
-  auto factorFor = [&](float have, float room) {
-    if (have <= 1e-3f) return 1.0f;
-    return std::clamp(room * fill / have, 1.0f, maxFactor);
+  // The factors that would make the pictures fill `fill` of the board across and up-down (the heads
+  // move apart, the pictures round them keep their size); then smaller ones, in twentieths of the
+  // way back to 1, until one keeps the puzzle.
+  auto factorFor = [&](float heads, float pictures, float room) {
+    if (heads <= 1e-3f) return 1.0f;
+    return std::clamp((room * fill - (pictures - heads)) / heads, 1.0f, maxFactor);
   };
-  Box headsBox = heads;
-  float pictureW = before.Width() - headsBox.Width(), pictureH = before.Height() - headsBox.Height();
-  float fx = factorFor(headsBox.Width(), std::max(0.0f, boardW * fill - pictureW) / fill);
-  float fy = factorFor(headsBox.Height(), std::max(0.0f, boardH * fill - pictureH) / fill);
+  const float fx = factorFor(heads.Width(), before.Width(), boardW);
+  const float fy = factorFor(heads.Height(), before.Height(), boardH);
   for (float t = 1.0f; t > 0.0f; t -= 0.05f) {
     float ax = 1 + (fx - 1) * t, ay = 1 + (fy - 1) * t;
     if (ax < 1.02f && ay < 1.02f) break;
