@@ -45,19 +45,23 @@ std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
       sent += s->countFood;
       now[s] = s->countFood;
     }
-    // Between levels the belt and the snakes are cleared before the next plan is dealt.
+    // Between levels the belt and the snakes are cleared before the next plan is dealt. A new
+    // level's content registers itself a frame before its level start clears the board, so until
+    // the board has been seen empty the belt and the plan are still the previous level's.
     const bool dealt = belt + flying + sent > 0;
+    if (level_ && level_ != gm->dataLevel) startPending_ = true;
     if (!dealt || level_ != gm->dataLevel) {
       goneEaten_ = 0;
       lastEaten_.clear();
       level_ = gm->dataLevel;
     }
+    if (!dealt) startPending_ = false;
     for (const auto& [snake, count] : lastEaten_)
       if (!now.count(snake)) goneEaten_ += count;
     lastEaten_ = std::move(now);
     sent += goneEaten_;
     const long long eaten = sent - flying;
-    if ((dealt && planned != belt + flying + eaten) || eaten < 0)
+    if (!startPending_ && ((dealt && planned != belt + flying + eaten) || eaten < 0))
       return "foods conserved (planned " + Num(planned) + " != on belt " + Num(belt) + " + in flight " +
              Num(flying) + " + eaten " + Num(eaten) + "; the belt counts " + Num(lm->sumFood) + ")";
   }

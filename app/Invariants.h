@@ -25,6 +25,7 @@ class InvariantChecker {
   const void* level_ = nullptr;                 // the level content the tallies belong to
   std::map<const void*, long long> lastEaten_;  // each live snake's count at the last check
   long long goneEaten_ = 0;                     // counted by snakes that have since gone
+  bool startPending_ = false;                   // new content whose level start has not cleared the board
 };
 
 }  // namespace app

@@ -11,10 +11,13 @@
 #include "app/RandomPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Pool.h"
+#include "game/gameplay/DataLevel.h"
 #include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
+#include "game/planner/RefreshDataLoadlevel.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -55,6 +58,38 @@ TEST(Invariants, RandomTapsKeepEveryRule) {
                              << h.Board().doneMoveFood << " done " << h.Board().onDone;
   }
   EXPECT_GT(player.Taps(), 100);
+}
+
+// A replay mid-level rebuilds the level scene at once: the new content registers a frame before its
+// level start clears the board, so for that frame the belt and the plan are still the old level's
+// (a checker that took them for the new level's reported foods lost).
+TEST(Invariants, ReplayMidLevelKeepsTheFoodCount) {
+  Harness h({.level = 2, .seed = 5, .bot = true, .stored = {{"done_Tut", 1}}});
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  Checked Broken;
+  std::string broken;
+  auto planned = [&] { return h.Board().refresData->Lst_FoodManager_GamePlay.size(); };
+  ASSERT_TRUE(h.StepUntil(
+      [&] {
+        broken = Broken(h);
+        return !broken.empty() || (h.Board().doneMoveFood && h.Board().listFood.size() + 8 <= planned());
+      },
+      60 * 60));
+  const game::DataLevel* first = h.Level();
+  ASSERT_EQ(broken, "");
+  ASSERT_NE(h.Ui(), nullptr);
+  h.Ui()->Replay(true);
+  for (int frame = 0; frame < 120 && broken.empty(); ++frame) {
+    h.Step();
+    broken = Broken(h);
+  }
+  EXPECT_EQ(broken, "");
+  ASSERT_NE(h.Level(), first);
+  // The rule is live again on the new board: a food taken off its belt is caught.
+  ASSERT_FALSE(h.Board().listFood.empty());
+  h.Engine().Pool().Despawn(h.Board().listFood.back()->gameObject());
+  h.Board().listFood.pop_back();
+  EXPECT_EQ(Broken(h).rfind("foods conserved", 0), 0u);
 }
 
 TEST(Invariants, StateBrokenBehindTheGamesBackIsNamed) {
