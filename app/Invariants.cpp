@@ -89,7 +89,11 @@ std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
       if (s->onMove || s->goPark || s->onDone || s->fullFood || s->onMoveReset || s->colWallMove) continue;
       if (!s->gameObject()->ActiveInHierarchy()) continue;
       eng::Vec2 px = cam->WorldToScreen(s->gameObject()->Position());
-      if (!(px.x >= -0.1f * w && px.x <= 1.1f * w && px.y >= -0.1f * h && px.y <= 1.1f * h))
+      // A ringed snake rides its conveyor's loop, most of which lies off the screen to the side;
+      // only its height must stay on the board.
+      const bool ringed = s->snakeType == game::SnakeType::DayChuyen;
+      const bool across = ringed || (px.x >= -0.1f * w && px.x <= 1.1f * w);
+      if (!(across && px.y >= -0.1f * h && px.y <= 1.1f * h))
         return "every snake inside the board or on a route (snake " + Num(s->id) + " at pixel " +
                Num(static_cast<long long>(px.x)) + "," + Num(static_cast<long long>(px.y)) + ")";
     }

@@ -46,6 +46,26 @@ TEST(Invariants, SolutionBotWinsWithEveryRuleHeldEveryFrame) {
   }
 }
 
+// A conveyor's ring stands mostly off the screen to the left of its belt: its snakes are on their
+// route, and a careful run through the level keeps every rule.
+TEST(Invariants, RingedSnakesOffTheScreenAreOnTheirRoute) {
+  Harness h({.levelFile = app::FixturePath("conveyor_eight.json"),
+             .seed = 3,
+             .bot = true,
+             .stored = {{"done_Tut", 1}}});
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  Checked Broken;
+  std::string broken;
+  bool won = h.StepUntil(
+      [&] {
+        broken = Broken(h);
+        return !broken.empty() || (h.Board().onDone && h.Board().levelWon);
+      },
+      60 * 120);
+  EXPECT_EQ(broken, "");
+  EXPECT_TRUE(won);
+}
+
 TEST(Invariants, RandomTapsKeepEveryRule) {
   Harness h({.level = 3, .seed = 11, .stored = {{"done_Tut", 1}}});
   ASSERT_TRUE(h.Ok()) << h.Error();
