@@ -207,8 +207,12 @@ std::optional<LevelData> ParseLevel(const nlohmann::json& json, const std::strin
     }
   }
 
-  const Range across = board ? Range{board->left, board->right} : Range{-1000, 1000};
-  const Range upDown = board ? Range{board->bottom, board->top} : Range{-1000, 1000};
+  // The side and bottom walls follow the camera; the top wall stays where it is.
+  const float wider = board && board->camSize > 0 && level.changeSizeCam && level.sizeCamNew > board->camSize
+                          ? level.sizeCamNew / board->camSize
+                          : 1.0f;
+  const Range across = board ? Range{board->left * wider, board->right * wider} : Range{-1000, 1000};
+  const Range upDown = board ? Range{board->bottom * wider, board->top} : Range{-1000, 1000};
   std::set<int> ids;
   if (const auto* snakes = r.Array(json, "snakes", "", true, kMaxSnakes)) {
     if (snakes->empty()) r.Problem("", "\"snakes\": a level needs at least one snake");

@@ -119,6 +119,9 @@ inline constexpr int kMaxSnakes = 400;
 /// Where a snake may lie: inside the board's walls.
 struct BoardArea {
   float left = -kBoardHalfWidth, right = kBoardHalfWidth, bottom = kBoardBottomY, top = 0;
+  /// The camera size the area is measured at; a level with a larger camera of its own
+  /// (`changeSizeCam`) has its side and bottom walls that much further out. 0: the area is fixed.
+  float camSize = 0;
 };
 
 /// Reads and checks a level. `colourPool` is the number of colours the game may deal out (the

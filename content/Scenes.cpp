@@ -31,6 +31,7 @@ const LevelData* GameScenes::Level(int buildIndex) const {
 BoardArea BoardOf(const BootConfig& config) {
   BoardArea a;
   a.top = config.topWallY;
+  a.camSize = config.minSizeCam;
   return a;
 }
 

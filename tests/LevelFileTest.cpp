@@ -208,6 +208,39 @@ TEST(LevelFile, ColoursTheLevelStoresCountTowardThePool) {
   EXPECT_NE(Problems(j, 3).find("listColorRandom[0]: \"Purple\" is not a colour"), std::string::npos);
 }
 
+// A level with a larger camera of its own has its side and bottom walls that much further out, so
+// its snakes may lie further out too; the top wall stays.
+TEST(LevelFile, ALargerCameraWidensTheBoardItsSnakesMayLieOn) {
+  content::BoardArea board;
+  board.top = 2.65f;
+  board.camSize = 10;
+  struct Case {
+    bool ownCamera;
+    float camera, x, y;
+    const char* problem;  // "" when the level loads
+  };
+  const Case cases[] = {
+      {false, 20, 9, -1, "\"pos\" x: 9 is out of range (-5.625 to 5.625)"},
+      {true, 20, 9, -14, ""},
+      {true, 20, 12, -1, "\"pos\" x: 12 is out of range (-11.25 to 11.25)"},
+      {true, 20, 0, -17, "\"pos\" y: -17 is out of range (-16 to 2.65)"},
+      {true, 20, 0, 3, "\"pos\" y: 3 is out of range (-16 to 2.65)"},
+      {true, 5, 5, -1, ""},  // a smaller camera keeps the board's own walls
+  };
+  for (const Case& c : cases) {
+    nlohmann::json j = GoodLevel();
+    j["changeSizeCam"] = c.ownCamera;
+    j["sizeCamNew"] = c.camera;
+    j["snakes"][0]["pos"] = {c.x, c.y};
+    std::string error;
+    auto level = content::ParseLevel(j, "level_test.json", kPool, &error, &board);
+    if (*c.problem == 0)
+      EXPECT_TRUE(level) << c.x << "," << c.y << ": " << error;
+    else
+      EXPECT_NE(error.find(c.problem), std::string::npos) << c.x << "," << c.y << ": " << error;
+  }
+}
+
 TEST(LevelFile, MissingRequiredListsAreProblems) {
   for (const char* key : {"snakes", "solution"}) {
     nlohmann::json j = GoodLevel();

@@ -372,14 +372,14 @@ struct Ran {
   std::string out;
 };
 
-Ran RunTool(const std::string& args) {
+Ran RunTool(const std::string& args, bool withErrors = false) {
   fs::path tool = fs::path(SNAKEBELT_TEST_BINARY_DIR) / "tools" / "snakebelt-levels";
   Ran r;
   if (!fs::exists(tool)) {
     ADD_FAILURE() << tool << " is missing: build the snakebelt-levels target";
     return r;
   }
-  std::string cmd = tool.string() + " " + args + " 2>/dev/null";
+  std::string cmd = tool.string() + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
   if (!pipe) return r;
   char buf[4096];
@@ -465,6 +465,47 @@ TEST(LevelToolCommandLine, GenerateMakesALevelThatValidates) {
   fs::remove(file);
   EXPECT_TRUE(c.Ok()) << AllProblems(c);
   EXPECT_GE(c.depth, 3);
+}
+
+// Parameters no layout can meet are refused with what stopped them, and a non-zero exit.
+TEST(LevelToolCommandLine, GenerateSaysWhyItCannotPlaceALevel) {
+  struct Case {
+    const char* args;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"--snakes 7 --symmetry turn", "--snakes must be even"},
+      {"--snakes 45 --camera 10 --tries 2", "filled the board first (most snakes placed: "},
+      {"--snakes 3 --depth 9 --tries 2", "had chains too shallow (deepest "},
+      {"--snakes 40 --garage 2", "a garage or a conveyor stands on the board's own camera"},
+      {"--snakes 401", "at most 400"},
+      {"--snakes 20 --camera 200", "--camera 200 is outside"},
+  };
+  for (const Case& c : cases) {
+    Ran r = RunTool(std::string("generate --seed 3 ") + c.args, true);
+    EXPECT_NE(r.status, 0) << c.args;
+    EXPECT_NE(r.out.find(c.why), std::string::npos) << c.args << ": " << r.out;
+  }
+}
+
+// Past what the board holds the camera widens and the snakes lie coiled; the level still loads,
+// every snake lies on the wider board and the bot wins it.
+TEST(LevelToolCommandLine, GeneratePacksSixtySnakesOnAWiderBoard) {
+  fs::path file = Scratch("generated_sixty.json");
+  Ran r = RunTool("generate --snakes 60 --seed 2 --out " + file.string(), true);
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string error;
+  const content::BoardArea board = Env().Board();
+  auto level = content::LoadLevelFile(file, Env().ColourPool(), &error, &board);
+  ASSERT_TRUE(level) << error;
+  EXPECT_EQ(level->snakes.size(), 60u);
+  EXPECT_TRUE(level->changeSizeCam);
+  EXPECT_GT(level->sizeCamNew, Env().config.minSizeCam);
+  tools::ToolSettings settings;
+  settings.seeds = {3};
+  tools::LevelCheck c = tools::ValidateLevel(file, Env(), settings);
+  fs::remove(file);
+  EXPECT_TRUE(c.Ok()) << AllProblems(c);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <sstream>
 
 namespace tools {
 
@@ -12,6 +13,8 @@ namespace {
 // Where a generated garage and conveyor stand, and how high the board snakes must keep above them.
 constexpr float kMachineGarageY = -6.2f, kMachineGarageTop = -2.9f;
 constexpr float kMachineConveyorY = -5.7f, kMachineConveyorTop = -4.7f;
+// The largest camera size a level file takes.
+constexpr float kMaxCamera = 100;
 
 constexpr game::SnakeColor kPalette[] = {
     game::SnakeColor::Red,  game::SnakeColor::Blue,   game::SnakeColor::Yellow, game::SnakeColor::Green,
@@ -42,11 +45,19 @@ class Layout {
     int stalls = 0;
     while (static_cast<int>(defs_.size()) < s_.snakes && stalls < 40) {
       std::optional<Placement> best;
+      std::vector<std::vector<int>> bestMeets;
       int bestScore = -1;
-      for (int k = 0, tries = 0; k < s_.candidates && tries < s_.candidates * 30; ++tries) {
+      // A crowded board is searched longer for the last free spots.
+      const int most = s_.candidates * (dense_ ? 250 : 30);
+      for (int k = 0, tries = 0; k < s_.candidates && tries < most; ++tries) {
         auto p = Sample();
         if (!p || !Fits(*p)) continue;
         ++k;
+        if (dense_) {
+          if (!KeepsOrder(*p, &bestMeets)) continue;
+          best = std::move(p);
+          break;
+        }
         std::vector<SnakeShape> shapes = shapes_;
         for (const auto& d : p->defs) shapes.push_back(ShapeOf(d, c_));
         QuickSolution sol = QuickSolve(shapes);
@@ -64,6 +75,7 @@ class Layout {
         ++stalls;
         continue;
       }
+      if (dense_) meets_ = std::move(bestMeets);
       for (auto& d : best->defs) {
         d.id = static_cast<int>(defs_.size()) + 1;
         defs_.push_back(d);
@@ -127,6 +139,38 @@ class Layout {
     return p;
   }
 
+  // A snake can leave once none of its rays meets a snake still on the board, so a layout can be
+  // solved exactly when "a ray of A meets B" never runs round in a circle. On a crowded board
+  // that graph is kept as the snakes are laid out, and a placement is taken when it closes no
+  // circle: no solve over the whole board per try.
+  bool KeepsOrder(const Placement& p, std::vector<std::vector<int>>* meets) const {
+    *meets = meets_;
+    std::vector<SnakeShape> shapes = shapes_;
+    for (const auto& d : p.defs) shapes.push_back(ShapeOf(d, c_));
+    const size_t old = shapes_.size(), n = shapes.size();
+    meets->resize(n);
+    for (size_t k = old; k < n; ++k)
+      for (size_t j = 0; j < n; ++j) {
+        if (j == k) continue;
+        if (RaysMeet(shapes[k], shapes[j])) (*meets)[k].push_back(static_cast<int>(j));
+        if (j < old && RaysMeet(shapes[j], shapes[k])) (*meets)[j].push_back(static_cast<int>(k));
+      }
+    // Any circle passes through a new snake: search from each for a way back to it.
+    for (size_t k = old; k < n; ++k) {
+      std::vector<char> seen(n, 0);
+      std::vector<int> todo((*meets)[k].begin(), (*meets)[k].end());
+      while (!todo.empty()) {
+        const int at = todo.back();
+        todo.pop_back();
+        if (static_cast<size_t>(at) == k) return false;
+        if (seen[static_cast<size_t>(at)]) continue;
+        seen[static_cast<size_t>(at)] = 1;
+        for (int next : (*meets)[static_cast<size_t>(at)]) todo.push_back(next);
+      }
+    }
+    return true;
+  }
+
   bool FitsOne(const SnakeShape& a, const SnakeShape& b) const {
     if (CapsuleGap(a.outline, b.outline) < s_.gap) return false;
     if (Grazes(a, b) || Grazes(b, a)) return false;
@@ -150,9 +194,11 @@ class Layout {
 
   const GenerateSettings& s_;
   const content::BootConfig& c_;
+  const bool dense_ = s_.snakes > kBoardHolds;
   std::mt19937_64 rng_;
   std::vector<content::SnakeDef> defs_;
   std::vector<SnakeShape> shapes_;
+  std::vector<std::vector<int>> meets_;  // on a crowded board: the snakes each one's rays meet
   std::vector<int> placementOf_;
   int placements_ = 0;
 };
@@ -260,6 +306,22 @@ void AddMachines(content::LevelData& level, const GenerateSettings& s, uint64_t 
 
 }  // namespace
 
+float CameraFor(int snakes, float requested, const content::BootConfig& config) {
+  if (requested > 0) return requested;
+  if (snakes <= kBoardHolds || config.minSizeCam <= 0) return config.minSizeCam;
+  // Coiled snakes packed at random fill the board to about 2.5 square units each; the side and
+  // bottom walls move out with the camera, the top wall stays. The smallest camera (in half
+  // units) whose board has that room.
+  const BoardRect board;
+  const float need = 2.5f * static_cast<float>(snakes);
+  float camera = config.minSizeCam;
+  for (; camera < kMaxCamera; camera += 0.5f) {
+    const float scale = camera / config.minSizeCam;
+    if ((board.right - board.left) * scale * (board.top - board.bottom * scale) >= need) break;
+  }
+  return camera;
+}
+
 std::optional<Generated> Generate(const GenerateSettings& requested, const content::BootConfig& config,
                                   const SolveFn& solve, std::string* why) {
   GenerateSettings settings = requested;
@@ -267,6 +329,43 @@ std::optional<Generated> Generate(const GenerateSettings& requested, const conte
     if (why) *why = "--garage and --conveyor both want the bottom of the board: choose one";
     return std::nullopt;
   }
+  if (settings.snakes > content::kMaxSnakes) {
+    if (why)
+      *why = "--snakes is at most " + std::to_string(content::kMaxSnakes) + " (the most a level file holds)";
+    return std::nullopt;
+  }
+  const float camera = CameraFor(settings.snakes, settings.camera, config);
+  if (camera < config.minSizeCam || camera > kMaxCamera) {
+    if (why) {
+      std::ostringstream m;
+      m << "--camera " << camera << " is outside " << config.minSizeCam << " to " << kMaxCamera
+        << " (the board's own camera up to the largest a level file takes)";
+      *why = m.str();
+    }
+    return std::nullopt;
+  }
+  const bool wider = camera > config.minSizeCam;
+  if (wider && (settings.garageSnakes > 0 || settings.conveyorSnakes > 0)) {
+    if (why)
+      *why = "a garage or a conveyor stands on the board's own camera, which holds at most " +
+             std::to_string(kBoardHolds) + " snakes: ask for fewer snakes, or leave the machine out";
+    return std::nullopt;
+  }
+  if (wider && settings.area.left == BoardRect{}.left && settings.area.right == BoardRect{}.right &&
+      settings.area.bottom == BoardRect{}.bottom) {
+    // The side and bottom walls move out with the camera; the top wall stays.
+    const float scale = camera / config.minSizeCam;
+    settings.area.left *= scale;
+    settings.area.right *= scale;
+    settings.area.bottom *= scale;
+  }
+  if (settings.snakes > kBoardHolds && settings.bodyMin == GenerateSettings{}.bodyMin &&
+      settings.bodyMax == GenerateSettings{}.bodyMax) {
+    // A crowded board: the snakes lie coiled unless the maker asked otherwise.
+    settings.bodyMin = 1;
+    settings.bodyMax = 2;
+  }
+  if (settings.snakes > kBoardHolds && settings.grid == GenerateSettings{}.grid) settings.grid = 0.25f;
   // The board snakes keep above a garage's released snakes, or above the belt.
   if (settings.garageSnakes > 0) settings.area.bottom = std::max(settings.area.bottom, kMachineGarageTop);
   if (settings.conveyorSnakes > 0) settings.area.bottom = std::max(settings.area.bottom, kMachineConveyorTop);
@@ -283,19 +382,22 @@ std::optional<Generated> Generate(const GenerateSettings& requested, const conte
       if (why) *why = "--sizes takes 4, 6 and 10 only";
       return std::nullopt;
     }
-  int bestCount = 0, bestDepth = 0;
+  int bestCount = 0, bestDepth = 0, shallow = 0, refused = 0;
+  std::string lastRefusal;
   for (int attempt = 0; attempt < settings.restarts; ++attempt) {
     Layout layout(settings, config, settings.seed * 1000003ull + static_cast<uint64_t>(attempt));
     bool full = layout.Grow();
     int depth = layout.Depth();
     bestCount = std::max(bestCount, static_cast<int>(layout.Defs().size()));
     if (full) bestDepth = std::max(bestDepth, depth);
+    if (full && depth < settings.minDepth) ++shallow;
     if (!full || depth < settings.minDepth) continue;
 
     content::LevelData level;
     level.name = settings.name;
     const std::vector<content::SnakeDef> made = Centred(layout.Defs(), settings.area, config);
-    level.sizeCamNew = config.minSizeCam;
+    level.sizeCamNew = camera;
+    level.changeSizeCam = wider;
     // File order: top to bottom, then left to right, as a maker would list them.
     std::vector<size_t> byPlace(made.size());
     for (size_t i = 0; i < byPlace.size(); ++i) byPlace[i] = i;
@@ -319,8 +421,11 @@ std::optional<Generated> Generate(const GenerateSettings& requested, const conte
         partners[ids[1]] = ids[0];
       }
     AddMachines(level, settings, settings.seed + static_cast<uint64_t>(attempt));
-    auto order = solve(level);
-    if (!order) continue;
+    auto order = solve(level, &lastRefusal);
+    if (!order) {
+      ++refused;
+      continue;
+    }
     level.solution = *order;
     int groups = settings.colours > 0 ? settings.colours : std::clamp(settings.snakes / 3, 3, 10);
     AssignColours(level, level.solution, std::min(groups, settings.snakes), settings.seed, partners);
@@ -330,12 +435,24 @@ std::optional<Generated> Generate(const GenerateSettings& requested, const conte
     out.attempts = attempt + 1;
     return out;
   }
-  if (why)
-    *why = "no layout met the settings in " + std::to_string(settings.restarts) +
-           " tries (most snakes placed: " + std::to_string(bestCount) + " of " +
-           std::to_string(settings.snakes) + ", deepest full layout: " + std::to_string(bestDepth) +
-           ", wanted " + std::to_string(settings.minDepth) +
-           "); try fewer snakes, a smaller --body, a finer --grid or a smaller --depth";
+  if (why) {
+    // Say what stopped the layouts: the board filling up, chains too shallow, or the game's own
+    // obstacle test disagreeing with the quick one.
+    std::ostringstream m;
+    const int filled = settings.restarts - shallow - refused;
+    m << "no layout met the settings in " << settings.restarts << " tries: ";
+    std::vector<std::string> parts;
+    if (filled > 0)
+      parts.push_back(std::to_string(filled) + " filled the board first (most snakes placed: " +
+                      std::to_string(bestCount) + " of " + std::to_string(settings.snakes) + ")");
+    if (shallow > 0)
+      parts.push_back(std::to_string(shallow) + " had chains too shallow (deepest " +
+                      std::to_string(bestDepth) + ", wanted " + std::to_string(settings.minDepth) + ")");
+    if (refused > 0) parts.push_back(std::to_string(refused) + " were refused: " + lastRefusal);
+    for (size_t k = 0; k < parts.size(); ++k) m << (k ? "; " : "") << parts[k];
+    m << ". Try fewer snakes, a smaller --body, a finer --grid, a larger --camera or a smaller --depth";
+    *why = m.str();
+  }
   return std::nullopt;
 }
 

@@ -34,7 +34,10 @@ struct GenerateSettings {
   float gap = 0.08f;    ///< clearance between snake pictures (world units)
   int candidates = 16;  ///< placements tried for each snake; the one giving the deepest chain wins
   int restarts = 300;   ///< fresh layouts tried before giving up
-  BoardRect area;       ///< where heads and bodies may lie
+  BoardRect area;       ///< where heads and bodies may lie (at the board's own camera)
+  /// The level's own camera size (the side and bottom walls move out with it, and the area with
+  /// them); 0: the board's own, or as much larger as more snakes than it holds need.
+  float camera = 0;
   std::string name;
   /// Snakes queued in a garage at the bottom of the board, its door facing up through the board
   /// (the board snakes keep above its exit); 0: no garage.
@@ -44,14 +47,22 @@ struct GenerateSettings {
   int conveyorSnakes = 0;
 };
 
-/// Returns the order the game finds for a candidate level (by snake id), or nullopt to reject it.
-using SolveFn = std::function<std::optional<std::vector<int>>(const content::LevelData&)>;
+/// Returns the order the game finds for a candidate level (by snake id), or nullopt (with why) to
+/// reject it.
+using SolveFn = std::function<std::optional<std::vector<int>>(const content::LevelData&, std::string* why)>;
 
 struct Generated {
   content::LevelData level;
   int depth = 0;
   int attempts = 0;  ///< layouts made
 };
+
+/// The most snakes the board at its own camera holds with room to spare; past it the generator
+/// widens the camera and packs the snakes coiled.
+inline constexpr int kBoardHolds = 30;
+
+/// The camera a level of `snakes` snakes is laid out for (`requested` when it is given).
+float CameraFor(int snakes, float requested, const content::BootConfig& config);
 
 /// A level of `settings.snakes` snakes, or nullopt (with why) when no layout met the settings.
 std::optional<Generated> Generate(const GenerateSettings& settings, const content::BootConfig& config,

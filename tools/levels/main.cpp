@@ -55,6 +55,9 @@ Usage:
         --grid STEP           heads snap to this step (default 0.5)
         --gap G               clearance between snake pictures (default 0.08)
         --area L,R,B,T        where snakes may lie (default the whole board)
+        --camera SIZE         the level's own camera size; the side and bottom walls move out
+                              with it (default the board's own; past 30 snakes as much larger as
+                              they need, and the snakes lie coiled unless --body says otherwise)
         --candidates K        placements weighed per snake (default 16)
         --tries T             layouts tried before giving up (default 300)
         --questions Q         make Q snakes question snakes (drawn among those blocked at the
@@ -425,7 +428,7 @@ int GenerateCommand(const Args& a) {
       !intOpt("--max-depth", g.maxDepth, 0) || !intOpt("--colours", g.colours, 1) ||
       !intOpt("--candidates", g.candidates, 1) || !intOpt("--tries", g.restarts, 1) ||
       !intOpt("--garage", g.garageSnakes, 0) || !intOpt("--conveyor", g.conveyorSnakes, 0) ||
-      !floatOpt("--grid", g.grid) || !floatOpt("--gap", g.gap))
+      !floatOpt("--grid", g.grid) || !floatOpt("--gap", g.gap) || !floatOpt("--camera", g.camera))
     return Usage(error);
   g.seed = static_cast<uint64_t>(seed);
   if (auto v = a.Get("--sizes")) {
@@ -461,10 +464,25 @@ int GenerateCommand(const Args& a) {
 
   tools::ToolSettings quiet = *settings;
   quiet.level = settings->level > 0 ? settings->level : 2;
-  auto solve = [&](const content::LevelData& level) -> std::optional<std::vector<int>> {
+  auto solve = [&](const content::LevelData& level, std::string* why) -> std::optional<std::vector<int>> {
     tools::Solution s = tools::SolveLevelData(level, quiet.level, quiet);
-    if (!s.Solved()) return std::nullopt;
-    return s.order;
+    if (s.Solved()) return s.order;
+    if (why) {
+      if (!s.loaded) {
+        *why = s.error;
+      } else {
+        *why = "the game's obstacle test finds " + std::to_string(s.stuck.size()) + " snake" +
+               (s.stuck.size() == 1 ? "" : "s") + " that can never leave (";
+        for (size_t k = 0; k < s.stuck.size() && k < 3; ++k) {
+          const int id = s.stuck[k];
+          auto by = s.blockedBy.find(id);
+          *why += (k ? ", " : "") + std::to_string(id) +
+                  (by != s.blockedBy.end() ? " blocked by " + std::to_string(by->second) : "");
+        }
+        *why += s.stuck.size() > 3 ? ", ...)" : ")";
+      }
+    }
+    return std::nullopt;
   };
   // Proof: every check of validate, the bot at two seeds included. A layout that fails is
   // dropped for the next layout seed, so the same seed and settings still give one level.
