@@ -59,7 +59,7 @@ struct Generated {
 
 /// The most snakes the board at its own camera holds with room to spare; past it the generator
 /// widens the camera and packs the snakes coiled.
-inline constexpr int kBoardHolds = 30;
+inline constexpr int kBoardHolds = 24;
 
 /// The camera a level of `snakes` snakes is laid out for (`requested` when it is given).
 float CameraFor(int snakes, float requested, const content::BootConfig& config);

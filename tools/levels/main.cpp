@@ -56,7 +56,7 @@ Usage:
         --gap G               clearance between snake pictures (default 0.08)
         --area L,R,B,T        where snakes may lie (default the whole board)
         --camera SIZE         the level's own camera size; the side and bottom walls move out
-                              with it (default the board's own; past 30 snakes as much larger as
+                              with it (default the board's own; past 24 snakes as much larger as
                               they need, and the snakes lie coiled unless --body says otherwise)
         --candidates K        placements weighed per snake (default 16)
         --tries T             layouts tried before giving up (default 300)
