@@ -11,37 +11,67 @@ namespace game {
 namespace {
 // Two pieces closer than this fraction of the body spacing read as one.
 constexpr float kStackedFraction = 0.25f;
+// A snake on the board counts its hidden pieces again every this many frames (about 0.1 s), the
+// snakes spread over the frames by id: pieces only come together or apart while a snake moves,
+// and a whole board of resting snakes then costs almost nothing a frame.
+constexpr int kRecountFrames = 6;
 }  // namespace
 
-int SnakeSizeBadge::HiddenPieces() const {
-  if (!snake) return 0;
+BodySnakeManager* SnakeSizeBadge::StackedPiece() const {
+  if (!snake) return nullptr;
   const int top = snake->bodyStart - 1;
+  if (top < 0 || static_cast<size_t>(top) >= snake->listBody.size()) return nullptr;
+  return snake->listBody[static_cast<size_t>(top)];
+}
+
+int SnakeSizeBadge::HiddenPieces() const {
+  BodySnakeManager* stacked = StackedPiece();
+  if (!stacked) return 0;
   const auto& body = snake->listBody;
-  if (top < 0 || static_cast<size_t>(top) >= body.size() || !body[static_cast<size_t>(top)]) return 0;
-  const eng::Vec3 at = body[static_cast<size_t>(top)]->gameObject()->Position();
+  const eng::Vec3 at = stacked->gameObject()->Position();
   const float near = kStackedFraction * std::abs(snake->delta_X_Body);
   int hidden = 0;
   // Pieces 0 .. sumFood - 1 carry the foods; the tail alone under the stack hides no length.
   for (int j = 0; j < snake->sumFood && static_cast<size_t>(j) < body.size(); ++j) {
-    if (j == top || !body[static_cast<size_t>(j)]) continue;
-    const eng::Vec3 d = body[static_cast<size_t>(j)]->gameObject()->Position() - at;
+    BodySnakeManager* piece = body[static_cast<size_t>(j)];
+    if (piece == stacked || !piece) continue;
+    const eng::Vec3 d = piece->gameObject()->Position() - at;
     if (d.x * d.x + d.y * d.y < near * near) ++hidden;
   }
   return hidden;
 }
 
+bool SnakeSizeBadge::OnTheBoard() const {
+  return snake && !snake->goPark && !snake->onDone && snake->snakeType != SnakeType::Gara;
+}
+
 bool SnakeSizeBadge::Wanted() const {
-  if (!snake || snake->goPark || snake->onDone || snake->snakeType == SnakeType::Gara) return false;
-  return HiddenPieces() > 0;
+  return OnTheBoard() && HiddenPieces() > 0;
 }
 
 void SnakeSizeBadge::Update() {
   if (!objBadge) return;
-  const bool wanted = Wanted();
-  if (objBadge->ActiveSelf() != wanted) objBadge->SetActive(wanted);
-  if (!wanted) return;
+  BodySnakeManager* stacked = OnTheBoard() ? StackedPiece() : nullptr;
+  if (!stacked) {
+    // Setting off, gone, in a garage or not built yet: at once, without counting.
+    if (objBadge->ActiveSelf()) objBadge->SetActive(false);
+    counted_ = false;
+    return;
+  }
+  const bool recount = !counted_ || (frames_++ + (snake ? snake->id : 0)) % kRecountFrames == 0;
+  if (recount) {
+    counted_ = true;
+    const bool wanted = HiddenPieces() > 0;
+    if (objBadge->ActiveSelf() != wanted) objBadge->SetActive(wanted);
+  }
+  if (!objBadge->ActiveSelf()) return;
+  // Only a snake riding a conveyor moves while it rests; others are placed when counted.
+  if (!recount && snake->snakeType != SnakeType::DayChuyen) return;
   // Behind the stacked piece along the snake's body (its local -x), upright on the screen.
-  const eng::Vec3 at = snake->listBody[static_cast<size_t>(snake->bodyStart - 1)]->gameObject()->Position();
+  const eng::Vec3 at = stacked->gameObject()->Position();
+  if (placed_ && at.x == placedAt_.x && at.y == placedAt_.y) return;
+  placed_ = true;
+  placedAt_ = at;
   const eng::Vec3 back = snake->gameObject()->Rotation().Rotate({-1, 0, 0});
   objBadge->SetPosition({at.x + back.x * backOffset, at.y + back.y * backOffset, objBadge->Position().z});
   objBadge->SetRotation(eng::Quat::Identity());

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/math/Vec.h"
 
 namespace game {
 
+class BodySnakeManager;
 class SnakeManager;
 
 class SnakeSizeBadge : public eng::Component {
@@ -22,10 +24,22 @@ class SnakeSizeBadge : public eng::Component {
 
   /// Food-carrying pieces lying out of sight under the stacked piece (0 for a snake seen whole).
   int HiddenPieces() const;
-  /// Whether the badge should show now (a coiled snake resting on the board).
+  /// Whether the badge should show now (a coiled snake resting on the board). The badge follows
+  /// within a tenth of a second while the snake rests, at once when it sets off.
   bool Wanted() const;
 
   void Update() override;
+
+ private:
+  /// The last piece laid out, under which the rest is stacked (null until it is built).
+  BodySnakeManager* StackedPiece() const;
+  /// Resting on the board: not on its way to a slot, parked, gone or in a garage.
+  bool OnTheBoard() const;
+
+  int frames_ = 0;
+  bool counted_ = false;  // the badge's visibility has been decided since the snake came to rest
+  bool placed_ = false;
+  eng::Vec3 placedAt_{};  // where the stacked piece was when the badge was last placed
 };
 
 }  // namespace game
