@@ -27,6 +27,7 @@ Harness::Harness(HarnessOptions o) {
   opts.dataDir = o.dataDir;
   opts.width = o.width;
   opts.height = o.height;
+  opts.resizes = o.resizes;
   if (o.bot) opts.bot = o.randomBot ? "random" : "solution";
   if (o.autoPlayBot) opts.bot = "autoplay";
   opts.boosters = o.boosters;

@@ -36,6 +36,7 @@ struct HarnessOptions {
   std::vector<ScriptedBooster> boosters;  // as --booster NAME@SECONDS
   bool pictures = false;                  // draw the art (slower); needed for screenshots
   int width = 540, height = 960;          // the screen, in pixels (its aspect sets the camera)
+  std::vector<ScriptedResize> resizes;    // as --resize WxH@SECONDS (through the null platform)
   std::filesystem::path dataDir;          // empty: the shipped data
   /// Values put in the memory store before boot (e.g. {"done_Tut", 1} to skip the tutorial).
   std::vector<std::pair<std::string, int>> stored;

@@ -28,6 +28,13 @@ bool ParseDouble(const std::string& s, double& out) {
   return end == s.c_str() + s.size();
 }
 
+// "WxH", each side 64 to 8192 pixels.
+bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  return x != std::string::npos && ParseNumber(s.substr(0, x), w) && ParseNumber(s.substr(x + 1), h) &&
+         w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -46,6 +53,8 @@ Usage: snakebelt [options]
   --screenshot-vision V   write the screenshot as seen with protanopia, deuteranopia or
                           tritanopia (a colour-vision simulation; default normal)
   --size WxH              window or screenshot size in pixels (default 540x960)
+  --resize WxH@SECONDS    the window is resized to WxH at that time, as if the player dragged its
+                          edge (repeatable); headless, the screenshot's size changes
   --software-render       draw with SDL's software renderer
   --analytics on|off      write progress events to analytics.jsonl (default on)
   --bot solution|autoplay|random|random-play
@@ -135,13 +144,20 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.screenshotVision = v;
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs WxH, e.g. 540x960");
-      auto x = v.find('x');
       int w, h;
-      if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-          w < 64 || h < 64 || w > 8192 || h > 8192)
-        return fail("--size needs WxH between 64 and 8192, e.g. 540x960");
+      if (!ParseSize(v, w, h)) return fail("--size needs WxH between 64 and 8192, e.g. 540x960");
       o.width = w;
       o.height = h;
+    } else if (a == "--resize") {
+      const char* form = "--resize needs WxH@SECONDS with W and H between 64 and 8192, e.g. 540x1260@3";
+      if (!value(v)) return fail(form);
+      auto at = v.rfind('@');
+      int w, h;
+      double t;
+      if (at == std::string::npos || !ParseSize(v.substr(0, at), w, h) || !ParseDouble(v.substr(at + 1), t) ||
+          t < 0)
+        return fail(std::string(form) + " (got \"" + v + "\")");
+      o.resizes.push_back({w, h, t});
     } else if (a == "--software-render") {
       o.softwareRender = true;
     } else if (a == "--analytics") {
@@ -209,6 +225,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     }
   }
   std::sort(o.focusLosses.begin(), o.focusLosses.end());
+  std::stable_sort(o.resizes.begin(), o.resizes.end(),
+                   [](const ScriptedResize& a, const ScriptedResize& b) { return a.seconds < b.seconds; });
   return o;
 }
 

@@ -29,6 +29,12 @@ struct ScriptedText {
   double seconds = 0;
 };
 
+/// The window resized to `size` at a run time, through the same road as a player's resize.
+struct ScriptedResize {
+  int width = 0, height = 0;  // window size (pixels headless)
+  double seconds = 0;         // run time
+};
+
 struct ScriptedBooster {
   int booster = 0;     // 0 sort, 1 shuffle, 2 vip, 3 autoplay
   double seconds = 0;  // game time
@@ -54,7 +60,8 @@ struct Options {
   std::vector<ScriptedKey> keys;
   std::vector<ScriptedText> texts;
   std::vector<ScriptedBooster> boosters;
-  std::vector<double> focusLosses;  // run seconds at which the window loses focus (back 1 s later)
+  std::vector<double> focusLosses;      // run seconds at which the window loses focus (back 1 s later)
+  std::vector<ScriptedResize> resizes;  // in time order
   int width = 540, height = 960;
   bool softwareRender = false;
   bool memoryStore = false;  // keep settings in memory only (tools, benchmarks)

@@ -35,6 +35,7 @@
 #include "engine/store/StoreWriter.h"
 #include "engine/ui/Ui.h"
 #include "game/core/GameServices.h"
+#include "game/core/ScreenShapes.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
@@ -183,7 +184,7 @@ bool Runtime::Init(const Options& options, std::string* error,
     haptics_ = eng::Haptics::CreateNull();
     if (!options.screenshot.empty()) {
       std::string whyNot;
-      renderer_ = eng::Renderer::CreateOffscreen(options.width, options.height, &whyNot);
+      renderer_ = eng::Renderer::CreateOffscreen(options.width, options.height, &whyNot, ResizeRoom());
       if (!renderer_) return fail("cannot draw offscreen: " + whyNot);
       renderer_->SetLog(&log_);
     }
@@ -217,14 +218,8 @@ bool Runtime::Init(const Options& options, std::string* error,
   physics_ = std::make_unique<eng::Physics>(*engine_);
   ui_ = std::make_unique<eng::UiSystem>(*engine_);
   render_ = std::make_unique<eng::RenderSystem>(*engine_, window_ ? renderer_.get() : nullptr, &sprites_);
-  int w = options.width, h = options.height;
-  if (window_) {
-    auto size = window_->DrawableSize();
-    w = size.width;
-    h = size.height;
-  }
-  eng::Camera::SetScreenSize(*engine_, w, h);
-  ui_->SetWindowSize(w, h);
+  engine_->SetAspectRange(game::kNarrowestAspect, game::kWidestAspect);
+  Resize(window_ ? window_->DrawableSize() : eng::PixelSize{options.width, options.height});
 
   scenes_ = std::make_unique<content::GameScenes>(dataDir, *config, sounds_.get());
   services_->tuning = &scenes_->Config();
@@ -265,13 +260,11 @@ bool Runtime::Init(const Options& options, std::string* error,
 void Runtime::Step() {
   const float dt = platform_->BeginFrame();
   eng::Input& in = engine_->GetInput();
+  ScriptedResizes();
   eng::PlatformEvents events = platform_->PumpEvents(in);
   if (events.quit) quit_ = true;
   if (events.focus) WindowFocus(*events.focus);
-  if (events.resized) {
-    eng::Camera::SetScreenSize(*engine_, events.resized->width, events.resized->height);
-    ui_->SetWindowSize(events.resized->width, events.resized->height);
-  }
+  if (events.resized) Resize(*events.resized);
   platform_->ApplyFrameState(in, ui_->Focused() != nullptr);
   ScriptedFocus();
   if (bot_) bot_->BeforeFrame();
@@ -357,6 +350,39 @@ void Runtime::ScriptedFocus() {
     focusBackFrame_ = frames_ + kAwayFrames;
     WindowFocus(false);
   }
+}
+
+void Runtime::ScriptedResizes() {
+  const auto& all = options_.resizes;
+  while (resizeNext_ < all.size() && engine_->RunTime() + 1e-9 >= all[resizeNext_].seconds) {
+    const ScriptedResize& r = all[resizeNext_++];
+    RequestResize({r.width, r.height});
+  }
+}
+
+void Runtime::RequestResize(eng::PixelSize size) {
+  platform_->RequestResize(size);
+}
+
+eng::PixelSize Runtime::ResizeRoom() const {
+  eng::PixelSize room{options_.width, options_.height};
+  for (const ScriptedResize& r : options_.resizes)
+    room = {std::max(room.width, r.width), std::max(room.height, r.height)};
+  return room;
+}
+
+void Runtime::Resize(eng::PixelSize output) {
+  if (output.Empty()) return;
+  // An offscreen picture takes the new size (a window's drawable already has it).
+  if (renderer_ && !window_ && !renderer_->ResizeOutput(output))
+    log_.Warn("the screenshot keeps its size: " + std::to_string(output.width) + " x " +
+              std::to_string(output.height) + " is more than it was made for");
+  if (renderer_ && !window_) output = renderer_->OutputSize();
+  // The game's screen is the part of the output it is drawn in; the board and the interface
+  // refit to it on the next frame.
+  engine_->SetOutputSize(output);
+  const eng::PixelRect area = engine_->ScreenArea();
+  ui_->SetWindowSize(area.width, area.height);
 }
 
 void Runtime::WindowFocus(bool focused) {
@@ -448,7 +474,8 @@ bool Runtime::Screenshot(const std::filesystem::path& file, std::string* error) 
   }
   if (!renderer_) {
     std::string why;
-    renderer_ = eng::Renderer::CreateOffscreen(options_.width, options_.height, &why);
+    const eng::PixelSize out = engine_->OutputSize();
+    renderer_ = eng::Renderer::CreateOffscreen(out.width, out.height, &why);
     if (!renderer_) {
       if (error) *error = "cannot draw offscreen: " + why;
       return false;

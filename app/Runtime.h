@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
+#include "engine/math/PixelSpace.h"
 #include "engine/render/Sprite.h"
 
 namespace eng {
@@ -69,6 +70,15 @@ class Runtime {
   /// and --focus-loss both come through here.
   void WindowFocus(bool focused);
 
+  /// The window's drawable (or headless, the screen) is now `output` pixels: the game's screen
+  /// becomes the part of it the game is drawn in (the whole output from 9:21 to 9:16, else the
+  /// nearest of those shapes in the middle), and the board and the interface refit to it. The
+  /// window's events and --resize both come through here.
+  void Resize(eng::PixelSize output);
+  /// Asks the platform for a window of `size` (what --resize does): the change comes back through
+  /// the platform's events into Resize() on the next frame.
+  void RequestResize(eng::PixelSize size);
+
   /// The outcome of the level being played now (Error: its file could not be loaded).
   Outcome CurrentOutcome() const;
   /// Writes the run report (the JSON object of --report).
@@ -93,6 +103,10 @@ class Runtime {
  private:
   /// Runs the --focus-loss script: each loss at its time, each return a second of frames later.
   void ScriptedFocus();
+  /// Asks the platform for each --resize that is due (it comes back as a window event).
+  void ScriptedResizes();
+  /// The largest output the --size and --resize sizes ask for.
+  eng::PixelSize ResizeRoom() const;
   Options options_;
   eng::Log log_;
   std::unique_ptr<eng::Store> store_;
@@ -118,6 +132,7 @@ class Runtime {
   bool sdlVideo_ = false;
   size_t focusNext_ = 0;         // next --focus-loss to run
   uint64_t focusBackFrame_ = 0;  // frame at which a scripted loss ends (0: none running)
+  size_t resizeNext_ = 0;        // next --resize to ask for
   uint64_t frames_ = 0;
   std::string broken_;
   int startLevel_ = 1;

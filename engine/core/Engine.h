@@ -174,14 +174,32 @@ class Engine {
   uint64_t FrameCount() const { return frame_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   int TargetFrameRate() const { return targetFrameRate_; }
-  /// The output this engine's cameras draw to, in pixels (a window's drawable, an offscreen
-  /// target); eng::Camera reads it. 540 x 960 until the app says otherwise.
+  /// The game's screen in pixels: what this engine's cameras and interface draw to and what
+  /// pointer positions are measured in; eng::Camera reads it. 540 x 960 until the app says
+  /// otherwise. Sets an output of that size, all of it the game's.
   void SetScreenSize(int width, int height) {
-    screenWidth_ = width > 0 ? width : 1;
-    screenHeight_ = height > 0 ? height : 1;
+    output_ = {width > 0 ? width : 1, height > 0 ? height : 1};
+    SetScreenArea({0, 0, output_.width, output_.height});
   }
-  int ScreenWidth() const { return screenWidth_; }
-  int ScreenHeight() const { return screenHeight_; }
+  int ScreenWidth() const { return screenArea_.width; }
+  int ScreenHeight() const { return screenArea_.height; }
+  /// The screen shapes (width / height) the game is laid out for; an output of another shape
+  /// shows the game at the nearest of them, centred, with bands round it. Any shape by default.
+  void SetAspectRange(float narrowest, float widest) {
+    narrowest_ = narrowest;
+    widest_ = widest;
+  }
+  /// The whole output changed size (a window's drawable, an offscreen target): the game's screen
+  /// becomes ScreenAreaOf(output), and pointer positions are measured from its corner.
+  void SetOutputSize(PixelSize output) {
+    output_ = {output.width > 0 ? output.width : 1, output.height > 0 ? output.height : 1};
+    SetScreenArea(ScreenAreaOf(output_));
+  }
+  PixelSize OutputSize() const { return output_; }
+  /// Where the game's screen lies within an output of that size (see SetAspectRange).
+  PixelRect ScreenAreaOf(PixelSize output) const { return FitAspect(output, narrowest_, widest_); }
+  /// The game's screen within the current output.
+  PixelRect ScreenArea() const { return screenArea_; }
   /// This engine's main camera (an eng::Camera; kept here so two engines never share one).
   Component* MainCamera() const { return mainCamera_; }
   void SetMainCamera(Component* camera) { mainCamera_ = camera; }
@@ -288,7 +306,13 @@ class Engine {
   double fixedAccumulator_ = 0;
   uint64_t frame_ = 0;
   int targetFrameRate_ = 60;
-  int screenWidth_ = 540, screenHeight_ = 960;
+  void SetScreenArea(PixelRect area) {
+    screenArea_ = area;
+    input_.SetArea(area);
+  }
+  PixelSize output_{540, 960};
+  PixelRect screenArea_{0, 0, 540, 960};
+  float narrowest_ = 0, widest_ = 1e9f;
   Component* mainCamera_ = nullptr;
 };
 

@@ -63,6 +63,17 @@ void Input::PointerButton(bool down, Vec2 position) {
   }
 }
 
+void Input::WindowPointerButton(bool down, Vec2 windowPx) {
+  if (down) {
+    droppedPress_ = !area_.Contains(windowPx);
+    if (droppedPress_) return;
+  } else if (droppedPress_) {
+    droppedPress_ = false;
+    return;
+  }
+  PointerButton(down, ToArea(windowPx));
+}
+
 void ScriptedInput::Queue(Event e) {
   // After every event already due at the same time, so events keep the order they were given.
   auto it = std::upper_bound(events_.begin(), events_.end(), e,

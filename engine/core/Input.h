@@ -1,5 +1,7 @@
 // Pointer and keyboard state for one frame. The platform (SDL events, or a script in tests and
-// headless runs) feeds it; the game reads it. Positions are window pixels, origin top-left.
+// headless runs) feeds it; the game reads it. Positions are pixels of the game's screen, origin
+// top-left: the window's pointer arrives through the Window* calls, which measure it from the
+// corner of the game's area of the window (the part outside it, the bands, takes no taps).
 // Keys also reach the game as named actions ("back"): the game binds its actions to keys, and asks
 // whether an action was pressed this frame, so other devices can be bound to the same actions.
 #pragma once
@@ -12,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/PixelSpace.h"
 #include "engine/math/Vec.h"
 
 namespace eng {
@@ -55,6 +58,16 @@ class Input {
   // --- Fed by the platform / script ---------------------------------------------------------
   void PointerMoved(Vec2 position) { pointer_ = position; }
   void PointerButton(bool down, Vec2 position);
+  /// The game's screen within the window, in window pixels (the engine keeps it current).
+  void SetArea(PixelRect area) { area_ = area; }
+  /// The window's pointer, in window pixels: measured from the game's area; a press outside the
+  /// area (and the release that ends it) is dropped.
+  void WindowPointerMoved(Vec2 windowPx) { PointerMoved(ToArea(windowPx)); }
+  void WindowPointerButton(bool down, Vec2 windowPx);
+  /// A window pixel in the game screen's pixels.
+  Vec2 ToArea(Vec2 windowPx) const {
+    return {windowPx.x - static_cast<float>(area_.x), windowPx.y - static_cast<float>(area_.y)};
+  }
   void KeyPressed(Key key) { keysDown_.insert(key); }
   /// Text typed this frame (UTF-8), in the order it came; the focused text field takes it.
   void TextTyped(std::string_view utf8) { typed_ += utf8; }
@@ -82,6 +95,8 @@ class Input {
 
  private:
   Vec2 pointer_{};
+  PixelRect area_{0, 0, 1 << 30, 1 << 30};
+  bool droppedPress_ = false;  // a press outside the area: its release is dropped too
   bool wentDown_ = false, wentUp_ = false, held_ = false;
   bool cursorVisible_ = true;
   std::set<Key> keysDown_;

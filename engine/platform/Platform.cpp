@@ -18,10 +18,19 @@ namespace {
 class NullPlatform final : public Platform {
  public:
   float BeginFrame() override { return 1.0f / 60.0f; }
-  PlatformEvents PumpEvents(Input&) override { return {}; }
+  PlatformEvents PumpEvents(Input&) override {
+    PlatformEvents out;
+    out.resized = pendingSize_;
+    pendingSize_.reset();
+    return out;
+  }
   void ApplyFrameState(const Input&, bool) override {}
+  void RequestResize(PixelSize size) override { pendingSize_ = size; }
   void EndFrame(int) override {}
   bool IsNull() const override { return true; }
+
+ private:
+  std::optional<PixelSize> pendingSize_;
 };
 
 // --- The SDL platform ----------------------------------------------------------------------------
@@ -153,14 +162,15 @@ class SdlPlatform final : public Platform {
           out.quit = true;
           break;
         case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.button == SDL_BUTTON_LEFT) in.PointerButton(true, toPixels(ev.button.x, ev.button.y));
+          if (ev.button.button == SDL_BUTTON_LEFT)
+            in.WindowPointerButton(true, toPixels(ev.button.x, ev.button.y));
           break;
         case SDL_MOUSEBUTTONUP:
           if (ev.button.button == SDL_BUTTON_LEFT)
-            in.PointerButton(false, toPixels(ev.button.x, ev.button.y));
+            in.WindowPointerButton(false, toPixels(ev.button.x, ev.button.y));
           break;
         case SDL_MOUSEMOTION:
-          in.PointerMoved(toPixels(ev.motion.x, ev.motion.y));
+          in.WindowPointerMoved(toPixels(ev.motion.x, ev.motion.y));
           break;
         case SDL_KEYDOWN:
           in.KeyPressed(MapKey(ev.key.keysym.sym));
@@ -218,6 +228,12 @@ class SdlPlatform final : public Platform {
         1000.0 * static_cast<double>(spent) / static_cast<double>(SDL_GetPerformanceFrequency());
     const int target = framesPerSecond > 0 ? framesPerSecond : 60;
     if (ms < 1000.0 / target - 1) SDL_Delay(static_cast<uint32_t>(1000.0 / target - ms));
+  }
+
+  void RequestResize(PixelSize size) override {
+    // SDL reports the change as a size-changed window event, which the next pump turns into
+    // `resized` (with the drawable's size in pixels).
+    SDL_SetWindowSize(window_.Native(), size.width, size.height);
   }
 
   bool IsNull() const override { return false; }

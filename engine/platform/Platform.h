@@ -59,6 +59,10 @@ class Platform {
   virtual void ApplyFrameState(const Input& input, bool typing) = 0;
   /// Waits out the rest of the frame so the loop holds `framesPerSecond` (0: 60).
   virtual void EndFrame(int framesPerSecond) = 0;
+  /// Asks for the window to become `size` (window points; the null twin's screen in pixels). The
+  /// new size comes back from a later PumpEvents as `resized`, just as when the player drags the
+  /// window's edge, so scripted and real resizes take the same road into the game.
+  virtual void RequestResize(PixelSize size) = 0;
   /// True for the null twin.
   virtual bool IsNull() const = 0;
 

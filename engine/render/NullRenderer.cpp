@@ -13,6 +13,11 @@ class NullRenderer final : public Renderer {
 
   std::string_view BackendName() const override { return "null"; }
   PixelSize OutputSize() const override { return size_; }
+  bool ResizeOutput(PixelSize size) override {
+    if (size.Empty()) return false;
+    size_ = size;
+    return true;
+  }
   void Present() override {}
   bool ReadPixels(Image& out, std::string* error) override {
     out = Image{};

@@ -316,7 +316,11 @@ void RenderSystem::Render() {
 
 void RenderSystem::Draw() {
   if (!renderer_) return;
-  PixelSize out = renderer_->OutputSize();
+  // The game's area of the output (all of it unless the output's shape is outside the game's
+  // range: then bands of the clear colour stay round it).
+  const PixelRect area = engine_.ScreenAreaOf(renderer_->OutputSize());
+  renderer_->SetViewport(area);
+  PixelSize out = area.Size();
   // Large outputs on the software renderer are drawn at half size and scaled up once at the end.
   const PixelSize reduced = ReducedDrawSize(out);
   const bool drawReduced = !reduced.Empty() && renderer_->BeginReducedFrame(reduced);

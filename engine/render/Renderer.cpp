@@ -214,7 +214,7 @@ void Renderer::Draw(const DrawLayer& layer, const LayerTransform& toPixels) {
       return items[a].quad.sortingOrder < items[b].quad.sortingOrder;
     });
   }
-  const PixelSize out = OutputSize();
+  const PixelSize out = DrawSize();
   const float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
   for (uint32_t index : order_) {
     const DrawLayer::Item& item = items[index];
@@ -329,7 +329,7 @@ void Renderer::DrawText(const TextItem& text, const LayerTransform& toPixels) {
   float x0 = x - pad, y0 = y - pad;
   float x1 = x0 + e->size.width * stretch, y1 = y0 + e->size.height * stretch;
   const Vec2 px[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  const PixelSize out = OutputSize();
+  const PixelSize out = DrawSize();
   if (x1 <= 0 || y1 <= 0 || x0 >= out.width || y0 >= out.height) {
     ++stats_.quadsCulled;
     return;

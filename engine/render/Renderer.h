@@ -52,8 +52,10 @@ class Renderer {
   /// A renderer for a window (which must outlive it). nullptr, with *error, when SDL offers none.
   static std::unique_ptr<Renderer> CreateForWindow(Window& window, const RendererOptions& options = {},
                                                    std::string* error = nullptr);
-  /// An offscreen software target of the given size in pixels. Needs no display.
-  static std::unique_ptr<Renderer> CreateOffscreen(int widthPx, int heightPx, std::string* error = nullptr);
+  /// An offscreen software target of the given size in pixels. Needs no display. `room`: the
+  /// largest size ResizeOutput may later ask for (a scripted resize); the target is made that big.
+  static std::unique_ptr<Renderer> CreateOffscreen(int widthPx, int heightPx, std::string* error = nullptr,
+                                                   PixelSize room = {});
   /// A renderer that draws nothing (headless runs that need no pixels).
   static std::unique_ptr<Renderer> CreateNull(int widthPx, int heightPx);
 
@@ -92,6 +94,20 @@ class Renderer {
   // ---- Frame -------------------------------------------------------------------------------
   /// The output in pixels (a window's drawable size: it follows resizing).
   virtual PixelSize OutputSize() const = 0;
+  /// Offscreen targets: the output becomes `size` (within the room given at creation). False,
+  /// changing nothing, for windows (they follow the window) and sizes beyond the room.
+  virtual bool ResizeOutput(PixelSize size) {
+    (void)size;
+    return false;
+  }
+  /// The part of the output the layers are drawn in, from the next BeginFrame on (empty: all of
+  /// it). The rest, the bands round a game shown at another shape than the output's, keeps the
+  /// clear colour; a layer's pixel (0, 0) is the area's top-left corner.
+  void SetViewport(PixelRect area) { viewport_ = area; }
+  PixelRect Viewport() const { return viewport_; }
+  /// The size layers are drawn at: the viewport's (or the reduced picture's, see below), else the
+  /// output's.
+  virtual PixelSize DrawSize() const { return viewport_.Empty() ? OutputSize() : viewport_.Size(); }
   /// One whole frame: BeginFrame(camera.clearColor), the world layer through the camera, then the
   /// screen layer through the canvas. Both are refitted to OutputSize() for drawing, so a stale
   /// viewport never distorts the picture; keep the game's copies fitted too (OrthoCamera::SetViewport,
@@ -105,9 +121,9 @@ class Renderer {
   /// Shows the frame (windows); nothing offscreen.
   virtual void Present() = 0;
   /// Large frames on the software renderer: from here until EndReducedFrame() everything is drawn
-  /// into a picture `size` big (OutputSize() says so), which EndReducedFrame() then copies, scaled
-  /// up (each pixel doubled), over the whole output. False (and the frame drawn at full size) on
-  /// backends that do not do this or when the picture cannot be made.
+  /// into a picture `size` big (OutputSize() and DrawSize() say so), which EndReducedFrame() then
+  /// copies, scaled up (each pixel doubled), over the viewport (or the whole output). False (and the frame
+  /// drawn at full size) on backends that do not do this or when the picture cannot be made.
   virtual bool BeginReducedFrame(PixelSize size) {
     (void)size;
     return false;
@@ -147,6 +163,8 @@ class Renderer {
   virtual bool DrawsPixels() const { return true; }
 
   void Report(std::string_view key, const std::string& message);
+
+  PixelRect viewport_;
 
  private:
   struct TextEntry {

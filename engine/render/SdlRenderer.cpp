@@ -3,6 +3,7 @@
 // linear filtering; quads go out through SDL_RenderGeometry.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -51,10 +52,21 @@ class SdlRenderer final : public Renderer {
 
   PixelSize OutputSize() const override {
     if (drawingReduced_) return reducedSize_;
+    if (target_) return offscreenSize_;
     PixelSize s;
     if (SDL_GetRendererOutputSize(renderer_, &s.width, &s.height) != 0) return {};
     return s;
   }
+
+  PixelSize DrawSize() const override { return drawingReduced_ ? reducedSize_ : Renderer::DrawSize(); }
+
+  bool ResizeOutput(PixelSize size) override {
+    if (!target_ || size.Empty() || size.width > target_->w || size.height > target_->h) return false;
+    offscreenSize_ = size;
+    return true;
+  }
+
+  void SetOffscreenSize(PixelSize size) { offscreenSize_ = size; }
 
   void Present() override {
     if (!target_) SDL_RenderPresent(renderer_);
@@ -94,7 +106,14 @@ class SdlRenderer final : public Renderer {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, reduced_, nullptr, nullptr);
+    if (viewport_.Empty()) {
+      SDL_RenderCopy(renderer_, reduced_, nullptr, nullptr);
+      return;
+    }
+    // The bands round the game's area keep the frame's clear colour.
+    ClearWhole(lastClear_);
+    const SDL_Rect area = ToSdl(viewport_);
+    SDL_RenderCopy(renderer_, reduced_, nullptr, &area);
   }
 
   bool ReadPixels(Image& out, std::string* error) override {
@@ -106,7 +125,10 @@ class SdlRenderer final : public Renderer {
     out.width = s.width;
     out.height = s.height;
     out.rgba.assign(static_cast<size_t>(s.width) * s.height * 4, 0);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), s.width * 4) != 0) {
+    // The whole output, bands included (a read is measured from the viewport's corner).
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const SDL_Rect all{0, 0, s.width, s.height};
+    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), s.width * 4) != 0) {
       SetError(error, std::string("SDL_RenderReadPixels failed: ") + SDL_GetError());
       out = Image{};
       return false;
@@ -154,6 +176,18 @@ class SdlRenderer final : public Renderer {
   void DestroyNative(void* native) override { SDL_DestroyTexture(static_cast<SDL_Texture*>(native)); }
 
   void Clear(Color c) override {
+    lastClear_ = c;
+    ClearWhole(c);
+    // Layers are drawn in the game's area (a reduced picture is all area: it is copied there).
+    if (!drawingReduced_ && !viewport_.Empty()) {
+      const SDL_Rect area = ToSdl(viewport_);
+      SDL_RenderSetViewport(renderer_, &area);
+    }
+  }
+
+  static SDL_Rect ToSdl(PixelRect r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
+
+  void ClearWhole(Color c) {
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -205,6 +239,8 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* reduced_ = nullptr;
   PixelSize reducedSize_;
   bool drawingReduced_ = false;
+  PixelSize offscreenSize_;  // offscreen: the output's size (the target may be bigger, see room)
+  Color lastClear_{0, 0, 0, 1};
   std::vector<SDL_Vertex> sdlVertices_;
   std::vector<uint8_t> converted_;
 };
@@ -238,14 +274,16 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, const Render
   return std::make_unique<SdlRenderer>(r, nullptr);
 }
 
-std::unique_ptr<Renderer> Renderer::CreateOffscreen(int widthPx, int heightPx, std::string* error) {
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int widthPx, int heightPx, std::string* error,
+                                                    PixelSize room) {
   if (widthPx <= 0 || heightPx <= 0) {
     SetError(error, "offscreen size must be positive, got " + std::to_string(widthPx) + " x " +
                         std::to_string(heightPx));
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, kPixelFormat);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, std::max(widthPx, room.width),
+                                                       std::max(heightPx, room.height), 32, kPixelFormat);
   if (!target) {
     SetError(error, std::string("offscreen surface failed: ") + SDL_GetError());
     return nullptr;
@@ -256,7 +294,9 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int widthPx, int heightPx, s
     SDL_FreeSurface(target);
     return nullptr;
   }
-  return std::make_unique<SdlRenderer>(r, target);
+  auto renderer = std::make_unique<SdlRenderer>(r, target);
+  renderer->SetOffscreenSize({widthPx, heightPx});
+  return renderer;
 }
 
 }  // namespace eng

@@ -104,10 +104,12 @@ void UiSystem::CollectScreen(DrawLayer& layer, ScreenLayerSource::Resources& res
 }
 
 LayerTransform UiSystem::ScreenTransform(PixelSize out) {
-  SetWindowSize(out.width, out.height);
-  const Rect v = VisibleCanvas();
-  const float s = CanvasScale();
-  return LayerTransform{s, s, -v.x * s, -v.y * s};
+  // Fitted to what is drawn (a reduced picture is smaller than the screen) without touching the
+  // screen size that pointer positions are measured in.
+  const float w = static_cast<float>(std::max(1, out.width)), h = static_cast<float>(std::max(1, out.height));
+  const float s = std::min(w / kCanvasWidth, h / kCanvasHeight);
+  const float vx = (kCanvasWidth - w / s) / 2, vy = (kCanvasHeight - h / s) / 2;
+  return LayerTransform{s, s, -vx * s, -vy * s};
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 // The board singleton.
 //
 // Index:
-//   1. Creation and camera fit      Awake, ChangeSizeCam
+//   1. Creation and camera fit      Awake, ChangeSizeCam, Update, RefitScreen
 //   2. Board set-up                 LoadLevel, LoadPosFoodMove
 //   3. Slots                        Get_IndexPark_Use, ParkUsed, Unlock_Park_Normal,
 //                                   Get_IndexPark_Unlock, Unlock_Park_Continue
@@ -26,6 +26,7 @@
 #include "engine/render/TextRenderer.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameServices.h"
+#include "game/core/ScreenShapes.h"
 #include "game/core/Tuning.h"
 #include "game/gameplay/DataLevel.h"
 #include "game/gameplay/FoodManager.h"
@@ -49,7 +50,7 @@ const Tuning& LevelManager::Tune() const {
 
 namespace {
 // Aspect ratio (width / height) the boards are laid out for: 9:16.
-constexpr float kDesignAspect = 0.5625f;
+constexpr float kDesignAspect = kWidestAspect;
 // Draw orders of the VIP slot's label: above the board while the slot waits for a snake, back
 // under the board's pieces once a snake took it.
 constexpr int kVipLabelOrderWaiting = 1200;
@@ -99,6 +100,9 @@ LevelManager::~LevelManager() {
 }
 
 void LevelManager::ChangeSizeCam(float minsize) {
+  camSizeAsked_ = minsize;
+  fittedWidth_ = GetEngine().ScreenWidth();
+  fittedHeight_ = GetEngine().ScreenHeight();
   float aspect =
       static_cast<float>(GetEngine().ScreenWidth()) / static_cast<float>(GetEngine().ScreenHeight());
   float size = minsize;
@@ -111,6 +115,19 @@ void LevelManager::ChangeSizeCam(float minsize) {
       size = Tune().maxSizeCam;
   }
   if (mainCam) mainCam->orthographicSize = size;
+}
+
+void LevelManager::Update() {
+  if (camSizeAsked_ > 0 &&
+      (GetEngine().ScreenWidth() != fittedWidth_ || GetEngine().ScreenHeight() != fittedHeight_))
+    RefitScreen();
+}
+
+void LevelManager::RefitScreen() {
+  if (camSizeAsked_ > 0) ChangeSizeCam(camSizeAsked_);
+  // The walls and the anchors follow the screen's edges (a level not yet set up gets them at its
+  // own set-up, from the same fit).
+  if (DataLevel* level = Content()) LoadPosFoodMove(level->deltaX);
 }
 
 // --- 2. Board set-up -----------------------------------------------------------------------------

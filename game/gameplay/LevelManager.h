@@ -78,6 +78,10 @@ class LevelManager : public eng::Component {
   const Tuning& Tune() const;
   void ChangeSizeCam(float minsize);
   void LoadLevel(float deltaX);
+  /// The screen changed size: the camera fit (with the size the level asked for), the screen
+  /// anchors and the walls are redone for the new screen, exactly as a level start at that size
+  /// lays them. Update() calls it on the first frame the screen's size differs from the last fit.
+  void RefitScreen();
   int Get_IndexPark_Use() const;
   void ParkUsed(int a);
   void Unlock_Park_Normal(int index);
@@ -112,6 +116,7 @@ class LevelManager : public eng::Component {
 
   // --- Hooks --------------------------------------------------------------------------------------
   void Awake() override;
+  void Update() override;
   void FixedUpdate() override;
   ~LevelManager() override;
 
@@ -123,6 +128,9 @@ class LevelManager : public eng::Component {
   /// The slot of that index; asserts (and gives null) when it is outside listPark.
   ParkManager* Park(int index) const;
   void ShowSumFood();
+  /// The size the last camera fit was asked for (0: none yet), and the screen it fitted.
+  float camSizeAsked_ = 0;
+  int fittedWidth_ = 0, fittedHeight_ = 0;
   /// The next level is loading: the level on screen is being left.
   bool LeavingLevel() const;
   /// A food from the pool at `position` under parentFood, coloured, drawn at `order`, on the path.
