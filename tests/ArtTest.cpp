@@ -75,6 +75,7 @@ std::vector<std::string> RequiredNames() {
   for (int k = 0; k < 3; ++k) n.push_back("fx/stone_" + std::to_string(k));
   for (const char* s : {"snake/tongue",
                         "snake/arrow",
+                        "snake/arrow_head",
                         "snake/question_mark",
                         "slot/normal",
                         "slot/vip",

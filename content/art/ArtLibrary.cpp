@@ -72,7 +72,8 @@ std::vector<std::string> ArtNames() {
       add("snake/qbody_%d_%d", s.foods, p);
     }
   }
-  for (const char* n : {"snake/tongue", "snake/arrow", "snake/question_mark"}) names.emplace_back(n);
+  for (const char* n : {"snake/tongue", "snake/arrow", "snake/arrow_head", "snake/question_mark"})
+    names.emplace_back(n);
   for (const art::SnakeSize& s : art::kSnakeSizes) add("snake/size_%d", s.foods);
   for (int c = 0; c < art::kSnakeColorCount; ++c) add("food/%d", c);
   for (int c = 0; c < art::kSnakeColorCount; ++c) add("food/icon_%d", c);

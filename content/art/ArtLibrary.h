@@ -30,7 +30,7 @@ struct SpriteArt {
 inline constexpr float kBoardPixelsPerUnit = 128.0f;
 
 /// Bump whenever any drawing changes, so that caches written by older builds are redrawn.
-inline constexpr uint32_t kArtVersion = 10;
+inline constexpr uint32_t kArtVersion = 11;
 
 /// Draws every picture, in a fixed order. Deterministic: the same build gives the same pixels.
 std::vector<SpriteArt> DrawAllArt();

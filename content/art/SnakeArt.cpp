@@ -282,18 +282,24 @@ void DrawSnakeExtras(ArtList& out) {
     out.push_back(t.Finish("snake/tongue", {static_cast<float>(margin / w), 0.5f}));
   }
 
-  {  // Direction arrow pointing to +x.
+  // Direction arrow pointing to +x; in colour-blind mode only its head, so the head's colour mark
+  // shows behind it where the shaft would be.
+  for (bool shaft : {true, false}) {
     BoardCanvas a(0.58, 0.58);
     cairo_t* cr = a.cr();
-    auto path = [](cairo_t* c) {
+    auto path = [shaft](cairo_t* c) {
       cairo_new_path(c);
-      cairo_move_to(c, -0.2, -0.055);
-      cairo_line_to(c, 0.01, -0.055);
-      cairo_line_to(c, 0.01, -0.15);
-      cairo_line_to(c, 0.2, 0);
-      cairo_line_to(c, 0.01, 0.15);
-      cairo_line_to(c, 0.01, 0.055);
-      cairo_line_to(c, -0.2, 0.055);
+      // Alone, the head sits a little forward, clear of the mark.
+      const double x = shaft ? 0.01 : 0.06;
+      cairo_move_to(c, x, -0.15);
+      cairo_line_to(c, x + 0.19, 0);
+      cairo_line_to(c, x, 0.15);
+      if (shaft) {
+        cairo_line_to(c, x, 0.055);
+        cairo_line_to(c, -0.2, 0.055);
+        cairo_line_to(c, -0.2, -0.055);
+        cairo_line_to(c, x, -0.055);
+      }
       cairo_close_path(c);
     };
     DropShadow(
@@ -310,7 +316,7 @@ void DrawSnakeExtras(ArtList& out) {
     StrokeKeep(cr, kWhite, 0.03);
     FillVertical(cr, -0.15, 0.15, kWhite, Hex(0xE4E8F2));
     cairo_new_path(cr);
-    out.push_back(a.Finish("snake/arrow"));
+    out.push_back(a.Finish(shaft ? "snake/arrow" : "snake/arrow_head"));
   }
 
   {  // A big question mark.

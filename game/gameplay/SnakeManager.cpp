@@ -206,6 +206,12 @@ void SnakeManager::ChangeSkin() {
   }
   head2D->sprite = spr;
   head2D->sortingOrder = 1;
+  // In colour-blind mode the arrow keeps only its head, so the mark on the head shows behind it.
+  if (auto* arrow = objArrow ? objArrow->GetComponent<eng::SpriteRenderer>() : nullptr)
+    if (GameServices* services = GameServices::Find(GetEngine()))
+      if (const eng::Sprite* pic = services->Sprite(
+              gameManager && gameManager->colorBlindMode ? "snake/arrow_head" : "snake/arrow"))
+        arrow->sprite = pic;
 }
 
 int SnakeManager::GetRandomSkinID() const {
