@@ -69,7 +69,8 @@ Usage: snakebelt [options]
                           the frame and the seed
   --report FILE           write a JSON report of the run when it ends
   --until-outcome         end the run as soon as the level is won or lost
-  --tap X,Y@SECONDS       tap the window point (X, Y) at that time (repeatable)
+  --tap X,Y@SECONDS       tap the point (X, Y) of the game's screen (the window less any bands)
+                          at that time (repeatable)
   --type TEXT@SECONDS     type TEXT into the focused text field at that time (repeatable;
                           the last @ splits, so TEXT may hold one)
   --key NAME@SECONDS      press one key at that time (repeatable): Return, Escape,

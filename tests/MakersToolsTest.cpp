@@ -621,7 +621,9 @@ TEST(ParkedSnakes, EveryPieceOfEachSizeStaysInItsSlotAndClearOfTheBelt) {
     ASSERT_TRUE(game.Ok()) << game.Error();
     ASSERT_TRUE(game.WaitUntilPlayable());
     const game::Tuning& t = game::TuningOf(game.Engine());
-    const float beltTop = t.beltY + 0.4f;
+    // On the tall screen the slots and the belt stand higher by the board top's shift.
+    const float up = game.Board().topShift;
+    const float beltTop = t.beltY + up + 0.4f;
     for (int id : {1, 2, 3}) {
       game::SnakeManager* s = game.Snake(id);
       game.TapSnake(id);
@@ -637,7 +639,7 @@ TEST(ParkedSnakes, EveryPieceOfEachSizeStaysInItsSlotAndClearOfTheBelt) {
         EXPECT_GT(c.y - e.y, beltTop) << "size " << s->sumFood << " piece " << i << " hangs over the belt";
         EXPECT_GE(c.x - e.x, slotX - t.slotWidth / 2 - 0.01f) << "size " << s->sumFood << " piece " << i;
         EXPECT_LE(c.x + e.x, slotX + t.slotWidth / 2 + 0.01f) << "size " << s->sumFood << " piece " << i;
-        EXPECT_LE(c.y + e.y, t.slotTop + 0.01f) << "size " << s->sumFood << " piece " << i;
+        EXPECT_LE(c.y + e.y, t.slotTop + up + 0.01f) << "size " << s->sumFood << " piece " << i;
       }
     }
   }

@@ -19,11 +19,16 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageUtil.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "game/core/ScreenShapes.h"
+#include "game/core/Tuning.h"
+#include "game/gameplay/BodySnakeManager.h"
+#include "game/gameplay/FoodManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/ParkManager.h"
+#include "game/gameplay/SnakeManager.h"
 #include "game/gameplay/WallController.h"
 #include "game/ui/UIManager.h"
 
@@ -169,6 +174,11 @@ Layout LayoutOf(app::Harness& h) {
   }
   for (size_t i = 0; i < lm.posMove.size(); ++i) Add(l, "belt path " + std::to_string(i), lm.posMove[i]);
   Add(l, "food start", lm.posInsFood->Position());
+  Add(l, "board top", {lm.topShift, lm.parkFloorY, 0});
+  if (auto* floor = lm.boardFloor->GetComponent<eng::SpriteRenderer>()) {
+    Add(l, "floor", lm.boardFloor->Position());
+    Add(l, "floor size", {floor->size.x, floor->size.y, floor->tiles.y});
+  }
   for (eng::RectTransform* rt : e.All<eng::RectTransform>()) {
     if (!rt->gameObject()->ActiveInHierarchy()) continue;
     const eng::Rect r = rt->CanvasRect();
@@ -230,6 +240,83 @@ TEST(Resize, AResizeDuringTheLoadingScreenGivesTheLevelTheNewSizesLayout) {
   resized.Step();
   fresh.Step();
   ExpectSameLayout(LayoutOf(resized), LayoutOf(fresh));
+}
+
+// --- Tall screens: the slots stay under the top bar, the board grows ---------------------------
+
+// The slots' top, in interface pixels below the top of the visible canvas.
+float SlotTopBelowScreenTop(app::Harness& h) {
+  game::LevelManager& lm = h.Board();
+  eng::UiSystem* ui = eng::UiSystem::Of(h.Engine());
+  const float top = lm.Tune().slotTop + lm.topShift;
+  const eng::Vec2 px = eng::Camera::Main(h.Engine())->WorldToScreen({0, top, 0});
+  return ui->WindowToCanvas(px).y - ui->VisibleCanvas().y;
+}
+
+TEST(Resize, OnTallScreensTheSlotsStayUnderTheTopBarAndTheBoardBetweenGrows) {
+  app::Harness design(ThreeSnakes({540, 960}));
+  ASSERT_TRUE(design.WaitUntilPlayable());
+  const float underBar = SlotTopBelowScreenTop(design);
+  game::LevelManager& d = design.Board();
+  // At 9:16 everything stands where the boot values put it.
+  EXPECT_EQ(d.topShift, 0);
+  EXPECT_FLOAT_EQ(d.wallTop->gameObject()->Position().y, d.Tune().topWallY);
+  EXPECT_FLOAT_EQ(d.listPark[1]->posMovePark[1]->Position().y, d.Tune().parkY);
+  EXPECT_FLOAT_EQ(d.posInsFood->Position().y, d.Tune().beltY);
+  const float designBoard = d.wallTop->gameObject()->Position().y - d.wallBottom->gameObject()->Position().y;
+  float lastBoard = designBoard;
+  for (eng::PixelSize size : {eng::PixelSize{1080, 1920}, {540, 1100}, {540, 1260}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    app::Harness h(ThreeSnakes(size));
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    game::LevelManager& lm = h.Board();
+    EXPECT_NEAR(SlotTopBelowScreenTop(h), underBar, 0.5f);
+    const float wallTop = lm.wallTop->gameObject()->Position().y;
+    EXPECT_NEAR(wallTop, lm.Tune().topWallY + lm.topShift, 1e-4f);
+    EXPECT_NEAR(lm.posInsFood->Position().y, lm.Tune().beltY + lm.topShift, 1e-4f);
+    EXPECT_NEAR(lm.listPark[1]->posMovePark[1]->Position().y, lm.Tune().parkY + lm.topShift, 1e-4f);
+    EXPECT_NEAR(lm.parkFloorY - lm.topShift, d.parkFloorY, 1e-4f);
+    const float board = wallTop - lm.wallBottom->gameObject()->Position().y;
+    if (size.width * 16 == size.height * 9) {
+      EXPECT_EQ(lm.topShift, 0);
+      EXPECT_NEAR(board, designBoard, 1e-3f);
+    } else {
+      EXPECT_GT(lm.topShift, 0);
+      EXPECT_GT(board, lastBoard + 1) << "a taller screen gives the board the room";
+      lastBoard = board;
+    }
+    // The floor reaches the top wall.
+    auto* floor = lm.boardFloor->GetComponent<eng::SpriteRenderer>();
+    EXPECT_NEAR(lm.boardFloor->Position().y + floor->size.y / 2, wallTop, 1e-3f);
+  }
+}
+
+TEST(Resize, AParkedSnakeAndTheBeltsFoodsMoveWithTheirSlotAndTheLevelPlaysOn) {
+  app::Harness h(ThreeSnakes({540, 960}));
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  h.TapSnake(1);
+  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->doneMovePark; }, 600));
+  game::LevelManager& lm = h.Board();
+  game::ParkManager* slot = lm.listPark[static_cast<size_t>(h.Snake(1)->indexParkUse)];
+  const eng::Vec3 inSlot = h.Snake(1)->gameObject()->Position() - slot->gameObject()->Position();
+  ASSERT_FALSE(lm.listFood.empty());
+  const float foodOverBelt = lm.listFood.back()->gameObject()->Position().y - lm.posInsFood->Position().y;
+  h.Run().RequestResize({540, 1260});
+  h.Step();
+  ASSERT_GT(lm.topShift, 1);
+  const eng::Vec3 now = h.Snake(1)->gameObject()->Position() - slot->gameObject()->Position();
+  EXPECT_NEAR(now.x, inSlot.x, 1e-4f);
+  EXPECT_NEAR(now.y, inSlot.y, 1e-4f);
+  EXPECT_NEAR(lm.listFood.back()->gameObject()->Position().y - lm.posInsFood->Position().y, foodOverBelt,
+              1e-4f);
+  for (game::BodySnakeManager* b : h.Snake(1)->listBody)
+    EXPECT_GE(b->gameObject()->Position().y, lm.parkFloorY - 0.5f) << "a parked piece left behind";
+  // The rest of the level is played at the new size to a win.
+  for (int id : {2, 3}) {
+    h.TapSnake(id);
+    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark || h.Snake(id)->fullFood; }, 900)) << id;
+  }
+  EXPECT_TRUE(h.StepUntil([&] { return lm.levelWon; }, 1800));
 }
 
 // The picture of a resized game at rest equals the picture of one started at that size.

@@ -97,11 +97,15 @@ BoardParts BuildBoard(eng::Engine& e, const BootConfig& c, game::GameManager* gm
   auto* floorSprite = AddSprite(e, parts.floor, "board/tile", kOrderBoardFloor, {18, c.topWallY + 13});
   floorSprite->tiled = true;
   floorSprite->tiles = {18, c.topWallY + 13};
+  lm->boardFloor = parts.floor;
+  // What stands along the top of the board (its top wall, the slots, the belt) moves together.
+  parts.top = Child(e, lmObj, "BoardTop");
+  lm->boardTop = parts.top;
 
   // Walls: boxes standing just outside the board's edges; the left and right ones are moved to the
   // screen's edges at every level start.
   auto wall = [&](const char* name, Vec3 pos, eng::Vec2 halfExtents, eng::Vec2 offset) {
-    GameObject* w = Child(e, lmObj, name, pos);
+    GameObject* w = Child(e, std::string_view(name) == "WallTop" ? parts.top : lmObj, name, pos);
     w->SetTag(std::string(game::tags::kWall));
     w->SetLayer(game::layers::kBoard);
     eng::ShapeDef box;
@@ -156,7 +160,7 @@ void PlaceWalls(const BoardParts& board, const BootConfig& c) {
 
 SlotParts BuildSlots(eng::Engine& e, const BootConfig& c, game::LevelManager* lm) {
   SlotParts parts;
-  GameObject* slotsRoot = Child(e, lm->gameObject(), "Slots");
+  GameObject* slotsRoot = Child(e, lm->boardTop ? lm->boardTop : lm->gameObject(), "Slots");
   const float slotH = SlotHeight(c);
   for (size_t i = 0; i < c.slots.size(); ++i) {
     const SlotDef& s = c.slots[i];
@@ -212,10 +216,12 @@ void PlaceSlots(const SlotParts& slots, const BootConfig& c) {
     const float x = c.slots[i].x;
     park->gameObject()->SetLocalPosition(SlotAt(c, i));
     if (park->parkVip && park->namePark) park->namePark->SetLocalPosition(VipLabelAt(c));
+    // In the slot's own coordinates, so the points follow the board's top where it stands.
+    const Vec3 slot = SlotAt(c, i);
     const float in[] = {c.routeY, c.parkY};
     for (size_t k = 0; k < park->posMovePark.size() && k < 2; ++k)
-      park->posMovePark[k]->SetPosition({x, in[k], 0});
-    if (!park->posDonePark.empty()) park->posDonePark[0]->SetPosition({x, c.exitY, 0});
+      park->posMovePark[k]->SetLocalPosition(Vec3{x, in[k], 0} - slot);
+    if (!park->posDonePark.empty()) park->posDonePark[0]->SetLocalPosition(Vec3{x, c.exitY, 0} - slot);
   }
   if (slots.vipHint && !c.slots.empty()) slots.vipHint->SetLocalPosition(VipHintAt(c));
 }
@@ -224,7 +230,7 @@ void PlaceSlots(const SlotParts& slots, const BootConfig& c) {
 
 BeltParts BuildBelt(eng::Engine& e, const BootConfig& c, game::LevelManager* lm) {
   BeltParts parts;
-  GameObject* belt = Child(e, lm->gameObject(), "Belt", BeltAt(c));
+  GameObject* belt = Child(e, lm->boardTop ? lm->boardTop : lm->gameObject(), "Belt", BeltAt(c));
   GameObject* track = Child(e, belt, "Track", {0.5f, 0, 0});
   auto* trackSprite = AddSprite(e, track, "belt/track", kOrderBelt, {11, kBeltHeight});
   lm->parkFloorY = c.beltY + kBeltHeight / 2 + kParkFloorGap;
@@ -260,9 +266,10 @@ void PlaceBelt(const BeltParts& belt, const BootConfig& c) {
   if (!belt.belt) return;
   belt.belt->SetLocalPosition(BeltAt(c));
   if (belt.endCap && !c.posFoodMove.empty()) belt.endCap->SetLocalPosition(EndCapAt(c));
-  if (belt.start) belt.start->SetPosition(c.posInsFood);
+  // In the belt's own coordinates, so the points follow the board's top where it stands.
+  if (belt.start) belt.start->SetLocalPosition(c.posInsFood - BeltAt(c));
   for (size_t i = 0; i < belt.path.size() && i < c.posFoodMove.size(); ++i)
-    belt.path[i]->SetPosition(c.posFoodMove[i]);
+    belt.path[i]->SetLocalPosition(c.posFoodMove[i] - BeltAt(c));
 }
 
 // --- Fitting the board to the screen --------------------------------------------------------------

@@ -43,11 +43,13 @@ namespace scene {
 
 // --- What the builders made ------------------------------------------------------------------------
 
-/// The board: its manager (with the food planner), the tiled floor and the four walls.
+/// The board: its manager (with the food planner), the tiled floor and the four walls. The top wall,
+/// the slots and the belt stand under `top`, which the board moves up on tall screens.
 struct BoardParts {
   game::LevelManager* levelManager = nullptr;
   game::RefreshDataLoadlevel* planner = nullptr;
   eng::GameObject* floor = nullptr;
+  eng::GameObject* top = nullptr;
   game::WallController *wallTop = nullptr, *wallBottom = nullptr, *wallLeft = nullptr, *wallRight = nullptr;
 };
 

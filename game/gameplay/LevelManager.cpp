@@ -24,6 +24,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/ui/Ui.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameServices.h"
 #include "game/core/ScreenShapes.h"
@@ -130,6 +131,54 @@ void LevelManager::RefitScreen() {
   if (DataLevel* level = Content()) LoadPosFoodMove(level->deltaX);
 }
 
+float LevelManager::BoardTopShift() const {
+  eng::UiSystem* ui = eng::UiSystem::Of(GetEngine());
+  if (!mainCam || !ui || !boardTop) return 0;
+  const Tuning& t = Tune();
+  // At 9:16 with the boot view size the slots' top is (minSizeCam - slotTop) below the view's top:
+  // that many interface pixels of the reference canvas.
+  const float gap = (t.minSizeCam - t.slotTop) / (2 * t.minSizeCam) * eng::kCanvasHeight;
+  const float pixelY = ui->CanvasToWindow({0, ui->VisibleCanvas().y + gap}).y;
+  const float shift = mainCam->ScreenToWorld({0, pixelY}, 10).y - t.slotTop;
+  // Float noise at 9:16 is no move.
+  return shift > 1e-3f ? shift : 0.0f;
+}
+
+void LevelManager::ShiftBoardTop(float shift) {
+  if (!boardTop) return;
+  if (boardFloor && !floorKnown_) {
+    floorKnown_ = true;
+    floorAt_ = boardFloor->LocalPosition();
+    if (auto* r = boardFloor->GetComponent<eng::SpriteRenderer>())
+      floorSize_ = {r->size.x, r->size.y, r->tiles.y};
+  }
+  const float delta = shift - topShift;
+  if (delta == 0) return;
+  topShift = shift;
+  const eng::Vec3 at = boardTop->LocalPosition();
+  boardTop->SetLocalPosition({at.x, shift, at.z});
+  parkFloorY += delta;
+  // The floor keeps its bottom and reaches up to the top wall.
+  if (boardFloor && floorSize_.y > 0)
+    if (auto* r = boardFloor->GetComponent<eng::SpriteRenderer>()) {
+      boardFloor->SetLocalPosition({floorAt_.x, floorAt_.y + shift / 2, floorAt_.z});
+      r->size.y = floorSize_.y + shift;
+      r->tiles.y = floorSize_.z * r->size.y / floorSize_.y;
+    }
+  // A live resize: what sits on the slots and the belt moves with them.
+  const eng::Vec3 up{0, delta, 0};
+  for (SnakeManager* s : listSnake) {
+    if (!s || !s->doneMovePark || s->fullFood) continue;
+    eng::GameObject* root = s->gameObject();
+    root->SetPosition(root->Position() + up);
+    if (eng::GameObject* holder = s->bodyPartsHolder; holder && holder->Parent() != root)
+      holder->SetPosition(holder->Position() + up);
+  }
+  for (FoodManager* f : listFood)
+    if (f) f->gameObject()->SetPosition(f->gameObject()->Position() + up);
+  posInsFoodNew = posInsFoodNew + up;
+}
+
 // --- 2. Board set-up -----------------------------------------------------------------------------
 
 void LevelManager::LoadLevel(float deltaX) {
@@ -161,6 +210,8 @@ void LevelManager::LoadLevel(float deltaX) {
 }
 
 void LevelManager::LoadPosFoodMove(float deltaX) {
+  // The board's top stands under the screen's top bar, whatever the screen's height.
+  ShiftBoardTop(BoardTopShift());
   // The walls stand on the screen's edges; without an interface there are no anchors and the walls
   // stay where the scene put them.
   if (UIManager* ui = UIManager::Of(GetEngine())) {

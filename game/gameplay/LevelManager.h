@@ -39,6 +39,11 @@ class LevelManager : public eng::Component {
   eng::GameObject* wallLeft = nullptr;
   eng::GameObject* wallRight = nullptr;
   std::vector<ParkManager*> listPark;
+  /// The top wall, the slots and the belt stand under this object: on screens taller than 9:16 it
+  /// moves up so the slots stay as close under the screen's top as at 9:16, and the board between
+  /// the top wall and the booster bar grows (BoardTopShift). The floor grows up with it.
+  eng::GameObject* boardTop = nullptr;
+  eng::GameObject* boardFloor = nullptr;
   /// The lowest a parked snake's piece may reach (world y): just above the food belt, so no
   /// parked body hides the foods.
   float parkFloorY = -1e9f;
@@ -52,6 +57,8 @@ class LevelManager : public eng::Component {
   eng::ObjectRef parentFood;  // handed over by the level content
 
   // --- Run time ---------------------------------------------------------------------------------
+  /// How far boardTop stands above its place in the boot scene (world units, 0 at 9:16).
+  float topShift = 0;
   bool onDone = false;
   /// Set by the win test only (a loss sets onDone too): the win display opens on this.
   bool levelWon = false;
@@ -82,6 +89,13 @@ class LevelManager : public eng::Component {
   /// anchors and the walls are redone for the new screen, exactly as a level start at that size
   /// lays them. Update() calls it on the first frame the screen's size differs from the last fit.
   void RefitScreen();
+  /// How far the board's top must move up for the current camera and screen: the slots' top keeps
+  /// the distance from the screen's top (in interface pixels) that it has at 9:16 with the boot
+  /// view size; never down, 0 at 9:16.
+  float BoardTopShift() const;
+  /// Moves boardTop to `shift` above its boot place, and with it what rides on it: snakes parked
+  /// in the slots, the belt's foods, the park floor; the floor grows to meet the top wall.
+  void ShiftBoardTop(float shift);
   int Get_IndexPark_Use() const;
   void ParkUsed(int a);
   void Unlock_Park_Normal(int index);
@@ -130,6 +144,8 @@ class LevelManager : public eng::Component {
   void ShowSumFood();
   /// The size the last camera fit was asked for (0: none yet), and the screen it fitted.
   float camSizeAsked_ = 0;
+  eng::Vec3 floorAt_{}, floorSize_{};  // the floor's boot place and size (size.z: tiles along y)
+  bool floorKnown_ = false;
   int fittedWidth_ = 0, fittedHeight_ = 0;
   /// The next level is loading: the level on screen is being left.
   bool LeavingLevel() const;
