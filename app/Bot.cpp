@@ -18,15 +18,14 @@ game::SnakeManager* Bot::NextSnake() const {
   game::GameManager* gm = game::GameManager::Of(engine_);
   if (!gm || !gm->dataLevel) return nullptr;
   for (game::SnakeManager* s : gm->dataLevel->Lst_CoilRushs_Succes)
-    if (s && !s->goPark && !s->onDone) return s;
+    if (s && !s->stage.Sent()) return s;
   return nullptr;
 }
 
 game::SnakeManager* Bot::RandomFreeSnake(game::SnakeColor wanted) {
   std::vector<game::SnakeManager*> free;
   for (game::SnakeManager* s : engine_.FindAll<game::SnakeManager>()) {
-    if (s->goPark || s->onDone || !s->canClick || s->onMove) continue;
-    if (s->snakeType == game::SnakeType::Gara || s->snakeType == game::SnakeType::Question) continue;
+    if (!s->TakesTap()) continue;
     if (!s->Check_Obstacle()) free.push_back(s);
   }
   // FindAll's order is the engine's; sort by id so a seed names one run.
@@ -80,12 +79,12 @@ void Bot::BeforeFrame() {
     // It waits while a snake in a slot can still take the front food, as anyone would.
     const game::SnakeColor front = lm->listFood.front()->foodColor;
     for (game::SnakeManager* held : lm->listSnake)
-      if (held && !held->onDone && !held->fullFood && held->snakeColor == front) return;
+      if (held && !held->stage.Done() && held->snakeColor == front) return;
     // A garage snake of that colour on its way out is waited for, as its sign was read.
     for (game::GaraManager* g : gm->dataLevel->listGara) {
       if (!g || g->indexShow < 1 || g->indexShow > static_cast<int>(g->listSnake.size())) continue;
       game::SnakeManager* out = g->listSnake[static_cast<size_t>(g->indexShow - 1)];
-      if (out && out->snakeColor == front && !out->goPark && !out->onDone &&
+      if (out && out->snakeColor == front && !out->stage.Sent() &&
           (!out->canClick || out->snakeType == game::SnakeType::Gara))
         return;
     }
@@ -93,8 +92,7 @@ void Bot::BeforeFrame() {
     if (!s) return;
   } else {
     s = NextSnake();
-    if (!s || !s->canClick || s->onMove) return;
-    if (s->snakeType == game::SnakeType::Gara || s->snakeType == game::SnakeType::Question) return;
+    if (!s || !s->TakesTap()) return;
     if (lm->Get_IndexPark_Use() == -1) return;
     if (s->Check_Obstacle()) return;
   }

@@ -5,7 +5,7 @@
 //   app::Harness h({.levelFile = FixturePath("free_snake.json")});
 //   ASSERT_TRUE(h.WaitUntilPlayable());
 //   h.TapSnake(1);
-//   ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->doneMovePark; }, 300));
+//   ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->doneMovePark(); }, 300));
 #pragma once
 
 #include <filesystem>

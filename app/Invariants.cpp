@@ -69,7 +69,7 @@ std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
   // Slots: one snake that still waits to eat per slot.
   std::map<int, const game::SnakeManager*> bySlot;
   for (game::SnakeManager* s : engine.All<game::SnakeManager>()) {
-    if (s->onDone || s->fullFood || s->indexParkUse < 0) continue;
+    if (s->stage.Done() || s->indexParkUse < 0) continue;
     auto [it, fresh] = bySlot.emplace(s->indexParkUse, s);
     if (!fresh)
       return "at most one snake per slot (snakes " + Num(it->second->id) + " and " + Num(s->id) +
@@ -78,7 +78,7 @@ std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
 
   // Parked snakes have left the board list.
   for (game::SnakeManager* s : engine.All<game::SnakeManager>())
-    if (s->doneMovePark && Holds(lm->listSnake, s) && Holds(gm->dataLevel->listSnake, s))
+    if (s->stage.Parked() && Holds(lm->listSnake, s) && Holds(gm->dataLevel->listSnake, s))
       return "no snake both parked and on the board list (snake " + Num(s->id) + ")";
 
   // Snakes lie on the board, or are on their way (to a slot, out of the level).
@@ -86,7 +86,7 @@ std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
     const float w = static_cast<float>(engine.ScreenWidth());
     const float h = static_cast<float>(engine.ScreenHeight());
     for (game::SnakeManager* s : engine.All<game::SnakeManager>()) {
-      if (s->onMove || s->goPark || s->onDone || s->fullFood || s->onMoveReset || s->colWallMove) continue;
+      if (s->onMove || s->colWallMove || !s->stage.OnBoard()) continue;
       if (!s->gameObject()->ActiveInHierarchy()) continue;
       eng::Vec2 px = cam->WorldToScreen(s->gameObject()->Position());
       // A ringed snake rides its conveyor's loop, most of which lies off the screen to the side;
@@ -102,7 +102,7 @@ std::optional<std::string> InvariantChecker::Check(eng::Engine& engine) {
   // A won level is empty.
   if (lm->onDone && lm->levelWon) {
     long long left = 0;
-    for (game::SnakeManager* s : engine.All<game::SnakeManager>()) left += !s->onDone && !s->fullFood;
+    for (game::SnakeManager* s : engine.All<game::SnakeManager>()) left += !s->stage.Done();
     long long foods = 0;
     for (game::FoodManager* f : lm->listFood) foods += f != nullptr;
     if (left > 0 || foods > 0)

@@ -17,7 +17,7 @@ void RandomPlayer::BeforeFrame() {
   if (cam && rng_.Value() < 0.5f) {
     std::vector<game::SnakeManager*> snakes;
     for (game::SnakeManager* s : engine_.All<game::SnakeManager>())
-      if (!s->onDone && !s->goPark) snakes.push_back(s);
+      if (!s->stage.Sent()) snakes.push_back(s);
     if (!snakes.empty()) {
       game::SnakeManager* s = snakes[static_cast<size_t>(rng_.Range(0, static_cast<int>(snakes.size())))];
       px = cam->WorldToScreen(s->gameObject()->Position());

@@ -418,7 +418,7 @@ std::string Runtime::ReportJson() const {
   j["foodsLeft"] = lm ? lm->listFood.size() : 0;
   int left = 0;
   // Snakes still to be freed and fed (a full snake on its way out counts as done).
-  for (game::SnakeManager* s : engine_->All<game::SnakeManager>()) left += !s->onDone && !s->fullFood;
+  for (game::SnakeManager* s : engine_->All<game::SnakeManager>()) left += !s->stage.Done();
   j["snakesLeft"] = left;
   j["bounces"] = services_ ? services_->bounces : 0;
   nlohmann::ordered_json boosters = nlohmann::ordered_json::object();

@@ -67,8 +67,8 @@ struct MidGame {
     auto count = [&] {
       gone = parked = 0;
       for (game::SnakeManager* s : runtime.Engine().All<game::SnakeManager>()) {
-        gone += s->onDone;
-        parked += s->doneMovePark && !s->onDone;
+        gone += s->onDone();
+        parked += s->doneMovePark() && !s->onDone();
       }
       return gone * 3 >= level.snakes && parked >= 3;
     };

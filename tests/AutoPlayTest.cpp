@@ -28,7 +28,7 @@ app::HarnessOptions On(const std::string& fixture) {
 
 // Steps until the snake starts to leave; the game time it did, or -1.
 double LeavesAt(app::Harness& h, int id, int maxFrames = 600) {
-  if (!h.StepUntil([&] { return h.Snake(id)->goPark; }, maxFrames)) return -1;
+  if (!h.StepUntil([&] { return h.Snake(id)->goPark(); }, maxFrames)) return -1;
   return h.Time();
 }
 
@@ -70,7 +70,7 @@ TEST(AutoPlay, ASnakeSentByHandIsSkippedNotWaitedFor) {
   app::Harness h(On("chain_two.json"));
   ASSERT_TRUE(h.WaitUntilPlayable());
   h.TapSnake(1);
-  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->goPark; }, 30));
+  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->goPark(); }, 30));
   const double start = h.Time();
   h.Ui()->UseBooster(3);
   const double sent = LeavesAt(h, 2, 60 * 5);

@@ -168,8 +168,7 @@ class BoardRig {
     game::SnakeManager* s = Snake(color, size, {static_cast<float>(slot), 8, 0});
     lm->ParkUsed(slot);
     s->indexParkUse = slot;
-    s->goPark = true;
-    s->doneMovePark = true;
+    s->stage.Put(game::Stage::Parked);
     lm->listSnake.push_back(s);
     return s;
   }

@@ -294,7 +294,7 @@ TEST(BoardWin, CheckWinNeedsAnEmptyBeltAndEveryListedSnakeDone) {
     rig.LayBelt({s});
     rig.tuning.levelEatFood = c.levelEatFood;
     if (!c.foodLeft) rig.lm->listFood.clear();
-    s->onDone = c.snakeDone;
+    if (c.snakeDone) s->stage.Put(game::Stage::Gone);
     rig.lm->onDone = c.alreadyDone;
     rig.gm->levelNow = 5;
 
@@ -403,7 +403,7 @@ TEST(BoardBoosters, SlotWarningCountsOpenSlotsAgainstArrivedSnakes) {
     if (c.vipOpen) rig.lm->UseBooster_VipSlot();
     for (int i = 0; i < c.arrived; ++i) rig.ParkedSnake(SnakeColor::Red, i + 1);
     for (int i = 0; i < c.oneOnTheWay; ++i)
-      rig.ParkedSnake(SnakeColor::Red, c.arrived + 1 + i)->doneMovePark = false;
+      rig.ParkedSnake(SnakeColor::Red, c.arrived + 1 + i)->stage.Put(game::Stage::Travelling);
 
     rig.lm->Count_Slot_CanUse();
 

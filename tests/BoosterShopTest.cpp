@@ -142,7 +142,7 @@ TEST(UseBooster, TheVipSlotOpensOnceAndServesOnlyOneSnakeALevel) {
   EXPECT_TRUE(ui->onUseVipSlot);
   EXPECT_EQ(ui->btnBooster[2]->GetComponent<eng::UiImage>()->sprite, ui->sprBtnBooster[1]) << "greyed";
   h.TapSnake(3);
-  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(3)->doneMovePark; }, 200));
+  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(3)->doneMovePark(); }, 200));
   EXPECT_EQ(h.Snake(3)->indexParkUse, 0);
   EXPECT_FALSE(h.Board().useVipPark);
   ui->UseBooster(2);

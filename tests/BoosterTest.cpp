@@ -76,7 +76,7 @@ class SortBudget {
 // Taps a snake and waits until it has parked.
 ::testing::AssertionResult Park(app::Harness& h, int id) {
   h.TapSnake(id);
-  if (h.StepUntil([&] { return h.Snake(id)->doneMovePark; }, 300)) return ::testing::AssertionSuccess();
+  if (h.StepUntil([&] { return h.Snake(id)->doneMovePark(); }, 300)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "snake " << id << " did not park";
 }
 
@@ -163,7 +163,7 @@ TEST(SortBooster, BlocksForTheSlotsAndTheBoard) {
     if (c.park1) {
       ASSERT_TRUE(Park(h, 1));
     }
-    if (c.full1) h.Snake(1)->fullFood = true;
+    if (c.full1) h.Snake(1)->stage.Put(game::Stage::Full);
     SortBudget budget(h, c.maxFoodSort);
     PaintBelt(h, c.belt, C::Sky);
     const std::vector<game::FoodManager*> belt = h.Board().listFood;
@@ -218,13 +218,13 @@ TEST(QuestionSnake, RevealedAtTheFirstCheckAfterItsWayOpensNeverBefore) {
 
   h.TapSnake(2);  // refused until revealed
   h.Step(10);
-  EXPECT_FALSE(hidden->goPark);
+  EXPECT_FALSE(hidden->goPark());
   h.Level()->CheckSnakeQuestionDone();  // a check while its way is still blocked
   h.Step(10);
   EXPECT_EQ(hidden->snakeType, game::SnakeType::Question);
 
   h.TapSnake(1);
-  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->goPark; }, 30));
+  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->goPark(); }, 30));
   const double left = h.Time();
   EXPECT_EQ(hidden->snakeType, game::SnakeType::Question) << "not in the frame its blocker starts to leave";
   ASSERT_TRUE(h.StepUntil([&] { return hidden->snakeType == game::SnakeType::Normal; }, 30));
@@ -238,7 +238,7 @@ TEST(QuestionSnake, RevealedAtTheFirstCheckAfterItsWayOpensNeverBefore) {
   ASSERT_TRUE(h.StepUntil([&] { return !h.Snake(1)->onMove && h.Snake(1)->colWallMove; }, 120));
   h.Step(30);
   h.TapSnake(2);
-  EXPECT_TRUE(h.StepUntil([&] { return hidden->goPark; }, 30));
+  EXPECT_TRUE(h.StepUntil([&] { return hidden->goPark(); }, 30));
 }
 
 TEST(QuestionSnake, AQuestionLevelIsWonByTheBot) {
@@ -296,14 +296,14 @@ TEST(ShuffleBooster, TheRunningShuffleRefusesTapsAndBoostersForItsOneAndAHalfSec
   h.Ui()->UseBooster(1);
   h.TapSnake(2);
   h.Step(5);
-  EXPECT_FALSE(h.Snake(2)->goPark) << "a tap during the shuffle does nothing";
+  EXPECT_FALSE(h.Snake(2)->goPark()) << "a tap during the shuffle does nothing";
   for (int booster : {0, 1, 2}) h.Ui()->UseBooster(booster);
   EXPECT_EQ(h.Ui()->numberBooster, (std::array<int, 4>{1, 1, 1, 0})) << "the boosters refuse meanwhile";
   EXPECT_FALSE(h.Board().useVipPark);
   ASSERT_TRUE(h.StepUntil([&] { return !h.Level()->on_UseBooster_Shuffle; }, 200));
   EXPECT_NEAR(h.Time() - start, 1.5, 1.0 / 60 + 1e-6);
   h.TapSnake(2);
-  EXPECT_TRUE(h.StepUntil([&] { return h.Snake(2)->goPark; }, 30));
+  EXPECT_TRUE(h.StepUntil([&] { return h.Snake(2)->goPark(); }, 30));
 }
 
 TEST(ShuffleBooster, AFreeSnakeEndsWithTheHeadFoodsColour) {
@@ -400,7 +400,7 @@ TEST(LosePanelSortContinue, PlayGoesOnAndALaterLossIsDeclaredAgain) {
   EXPECT_FALSE(ui->pannelLose->ActiveSelf());
   // The first slot snake is fed from the sorted head and leaves.
   game::SnakeManager* first = h.Snake(wrong[0]);
-  ASSERT_TRUE(h.StepUntil([&] { return first->fullFood; }, 300))
+  ASSERT_TRUE(h.StepUntil([&] { return first->fullFood(); }, 300))
       << "the sorted belt feeds the first slot snake";
   // Paint the rest of the belt a colour no snake has, and send the last snake into the freed slot:
   // nobody can eat, no slot is free, so the level is lost again.

@@ -161,7 +161,7 @@ TEST(Conveyor, ARingedSnakeTakesATapOnlyOnTheBeltAndTheLevelHasNoBottomWall) {
   ASSERT_TRUE(h.StepUntil([&] { return s->canClick && s->gameObject()->Position().x > 1; }, 300));
   ASSERT_FALSE(s->Check_Obstacle());
   h.TapSnake(s->id);
-  ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark; }, 300));
+  ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark(); }, 300));
   EXPECT_EQ(s->snakeType, game::SnakeType::Normal);
   EXPECT_GE(s->indexParkUse, 1);
 }

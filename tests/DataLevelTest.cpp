@@ -268,9 +268,10 @@ TEST(LevelStart, DoneLevelWhenEveryListedSnakeIsDone) {
   std::vector<SnakeManager*> s = Snakes(rig, {SnakeColor::Red, SnakeColor::Blue, SnakeColor::Green});
   DataLevel* level = MakeLevel(rig, [&](DataLevel& d) { d.listSnake = s; });
   EXPECT_FALSE(level->DoneLevel());
-  s[0]->onDone = s[2]->onDone = true;
+  s[0]->stage.Put(game::Stage::Gone);
+  s[2]->stage.Put(game::Stage::Gone);
   EXPECT_FALSE(level->DoneLevel());
-  s[1]->onDone = true;
+  s[1]->stage.Put(game::Stage::Gone);
   EXPECT_TRUE(level->DoneLevel());
 }
 

@@ -56,7 +56,7 @@ std::vector<eng::Vec3> PlayOut(int pauseFor) {
   EXPECT_TRUE(h.WaitUntilPlayable());
   h.TapSnake(1);
   h.Step(6);  // snake 1 is on its way out, foods ride the belt
-  EXPECT_TRUE(h.Snake(1)->goPark);
+  EXPECT_TRUE(h.Snake(1)->goPark());
   if (pauseFor > 0) {
     game::PannelPause* pause = Pause(h);
     EXPECT_NE(pause, nullptr);

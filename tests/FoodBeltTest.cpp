@@ -285,10 +285,10 @@ TEST(FoodDispatch, TheFrontFoodGoesToTheFirstSlotSnakeThatCanTakeIt) {
   Dispatch d;
   BoardRig& rig = d.rig;
   rig.ParkedSnake(SnakeColor::Blue, 1);
-  rig.ParkedSnake(SnakeColor::Red, 2)->fullFood = true;
-  rig.ParkedSnake(SnakeColor::Red, 3)->onDone = true;
+  rig.ParkedSnake(SnakeColor::Red, 2)->stage.Put(game::Stage::Full);
+  rig.ParkedSnake(SnakeColor::Red, 3)->stage.Put(game::Stage::Gone);
   SnakeManager* onItsWay = rig.Snake(SnakeColor::Red, 4, {9, 9, 0});
-  onItsWay->goPark = true;  // sent, not arrived
+  onItsWay->stage.Put(game::Stage::Travelling);  // sent, not arrived
   rig.lm->listSnake.push_back(onItsWay);
   SnakeManager* eater = rig.ParkedSnake(SnakeColor::Red, 4);
   FoodManager* front = rig.lm->listFood[0];
@@ -315,7 +315,7 @@ TEST(FoodDispatch, WhenTheFirstMatchingSnakeIsFullTheNextOneGetsTheFood) {
   SnakeManager* next = rig.ParkedSnake(SnakeColor::Red, 2);
   eng::GameObject* frontObj = rig.lm->listFood[0]->gameObject();
 
-  full->fullFood = true;
+  full->stage.Put(game::Stage::Full);
   rig.lm->EatFood();
   rig.Frames(8);
   ExpectNear(frontObj->Position(), Dispatch::Landing(next));
@@ -426,8 +426,8 @@ TEST(FoodDispatch, LossOnlyWhenEveryUsableSlotHoldsAnArrivedSnakeThatCannotTakeT
     SCOPED_TRACE(c.name);
     for (size_t i = 0; i < c.parked.size(); ++i) {
       SnakeManager* s = rig.ParkedSnake(c.parked[i], static_cast<int>(i) + 1);
-      if (static_cast<int>(i) == c.notArrived) s->doneMovePark = false;
-      if (static_cast<int>(i) == c.fullRed) s->fullFood = true;
+      if (static_cast<int>(i) == c.notArrived) s->stage.Put(game::Stage::Travelling);
+      if (static_cast<int>(i) == c.fullRed) s->stage.Put(game::Stage::Full);
     }
     if (c.reserveRest)
       for (int slot = static_cast<int>(c.parked.size()) + 1; slot <= 4; ++slot) rig.lm->ParkUsed(slot);

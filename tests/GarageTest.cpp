@@ -249,8 +249,8 @@ TEST(Garage, AGarageBlocksTheRaysOfASnakeFacingItAndBouncesItBack) {
   EXPECT_TRUE(s->Check_Obstacle());
   const eng::Vec3 start = s->gameObject()->Position();
   h.TapSnake(1);
-  ASSERT_TRUE(h.StepUntil([&] { return s->onMoveReset; }, 120)) << "bounces off the garage";
-  ASSERT_TRUE(h.StepUntil([&] { return !s->onMoveReset; }, 120)) << "and comes back";
+  ASSERT_TRUE(h.StepUntil([&] { return s->onMoveReset(); }, 120)) << "bounces off the garage";
+  ASSERT_TRUE(h.StepUntil([&] { return !s->onMoveReset(); }, 120)) << "and comes back";
   EXPECT_NEAR(s->gameObject()->Position().x, start.x, 1e-3);
   EXPECT_NEAR(s->gameObject()->Position().y, start.y, 1e-3);
   EXPECT_EQ(s->indexParkUse, -1);

@@ -137,7 +137,7 @@ TEST(Invariants, StateBrokenBehindTheGamesBackIsNamed) {
       {"a parked snake left on the board list",
        [](Harness& h) {
          game::SnakeManager* s = h.Engine().FindAll<game::SnakeManager>().at(0);
-         s->doneMovePark = true;
+         s->stage.Put(game::Stage::Parked);
          h.Board().listSnake.push_back(s);
        },
        "no snake both parked and on the board list"},

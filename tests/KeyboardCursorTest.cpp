@@ -99,7 +99,7 @@ std::vector<SnakeState> AfterTap(int id, bool byKey) {
   std::vector<SnakeState> out;
   for (int s = 1; s <= 3; ++s) {
     const game::SnakeManager* m = h.Snake(s);
-    out.push_back({m->onMove, m->goPark, m->canClick, m->gameObject()->Position()});
+    out.push_back({m->onMove, m->goPark(), m->canClick, m->gameObject()->Position()});
   }
   return out;
 }

@@ -75,9 +75,9 @@ TEST(Look, MusicPlaysThroughALevelAndEachEffectSoundsAtItsMoment) {
         for (int id : {1, 2, 3}) {
           game::SnakeManager* s = h.Snake(id);
           if (!s) continue;
-          if (s->goPark && !tapped[id]) tapped[id] = true, setOff.push_back(now);
+          if (s->goPark() && !tapped[id]) tapped[id] = true, setOff.push_back(now);
           for (; swallowed[id] < s->countFoodMove; ++swallowed[id]) swallowedSounds.push_back(now);
-          if (s->fullFood && s->countFoodMove == s->sumFood && !full[id])
+          if (s->fullFood() && s->countFoodMove == s->sumFood && !full[id])
             full[id] = true, fullSounds.push_back(now);
         }
         seen = history.size();
@@ -168,11 +168,11 @@ TEST(Look, SegmentsLieAlongTheBodyOnTheWayAndStandInTheSlotWhenParked) {
       [&] {
         for (int id : {1, 2, 3}) {
           game::SnakeManager* s = h.Snake(id);
-          if (!s || s->onDone) continue;
+          if (!s || s->onDone()) continue;
           SCOPED_TRACE("snake " + std::to_string(id) + " at " + std::to_string(h.Time()) + " s");
           // On the way (sliding or on its route): each piece faces the piece ahead of it, as far as
           // the piece ahead is clearly apart from it.
-          if (s->goPark && !s->doneMovePark) {
+          if (s->goPark() && !s->doneMovePark()) {
             for (game::BodySnakeManager* b : s->listBody) {
               eng::Vec3 ahead = b->target->Position(), at = b->gameObject()->Position();
               eng::Vec2 way{ahead.x - at.x, ahead.y - at.y};
@@ -183,7 +183,7 @@ TEST(Look, SegmentsLieAlongTheBodyOnTheWayAndStandInTheSlotWhenParked) {
           }
           // Parked: the head at the top of its slot facing up, the body below it in a column, every
           // piece inside the slot.
-          if (s->doneMovePark && !s->fullFood && !parkedChecked[id]) {
+          if (s->doneMovePark() && !s->fullFood() && !parkedChecked[id]) {
             parkedChecked[id] = true;
             game::ParkManager* park =
                 game::LevelManager::Of(h.Engine())->listPark[static_cast<size_t>(s->indexParkUse)];

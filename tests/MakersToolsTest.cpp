@@ -471,7 +471,7 @@ TEST(ResultFlow, AWonLevelShowsItsWinOnceOverEveryLaterDeparture) {
     ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "win"); }, 60 * 120)) << level;
     // The claim is not pressed: every snake finishes leaving.
     h.Step(60 * 6);
-    for (game::SnakeManager* s : h.Level()->listSnake) EXPECT_TRUE(s->onDone) << level;
+    for (game::SnakeManager* s : h.Level()->listSnake) EXPECT_TRUE(s->onDone()) << level;
     EXPECT_EQ(rec.Missions("level_complete"), (std::vector<std::string>{"Level_" + std::to_string(level)}));
     const auto& plays = h.Run().Audio().History();
     EXPECT_EQ(std::count_if(plays.begin(), plays.end(),
@@ -492,7 +492,7 @@ TEST(ResultFlow, ALossNeverOpensTheWinPanelAndReportsTheLevelLost) {
   ASSERT_TRUE(h.WaitUntilPlayable());
   for (int id : {2, 3, 4, 5}) {
     h.TapSnake(id);
-    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark; }, 300)) << id;
+    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark(); }, 300)) << id;
   }
   ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "lose"); }, 300));
   // A snake ending its departure after the loss asks for the win display, as every departure does.
@@ -514,7 +514,7 @@ void LoseRow(app::Harness& h) {
   ASSERT_TRUE(h.WaitUntilPlayable());
   for (int id : {2, 3, 4, 5}) {
     h.TapSnake(id);
-    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark; }, 300)) << "snake " << id;
+    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark(); }, 300)) << "snake " << id;
   }
   ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "lose"); }, 300));
 }
@@ -627,7 +627,7 @@ TEST(ParkedSnakes, EveryPieceOfEachSizeStaysInItsSlotAndClearOfTheBelt) {
     for (int id : {1, 2, 3}) {
       game::SnakeManager* s = game.Snake(id);
       game.TapSnake(id);
-      ASSERT_TRUE(game.StepUntil([&] { return s->doneMovePark; }, 400)) << "snake " << id;
+      ASSERT_TRUE(game.StepUntil([&] { return s->doneMovePark(); }, 400)) << "snake " << id;
       game.Step(1);
       const float slotX = t.slots[static_cast<size_t>(s->indexParkUse)].x;
       ASSERT_EQ(s->listBody.size(), static_cast<size_t>(s->sumFood + 1));

@@ -50,7 +50,7 @@ void Lose(app::Harness& h) {
   ASSERT_TRUE(h.WaitUntilPlayable());
   for (int id : {2, 3, 4, 5}) {
     h.TapSnake(id);
-    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark; }, 300)) << "snake " << id;
+    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark(); }, 300)) << "snake " << id;
   }
   ASSERT_TRUE(h.StepUntil([&] { return Shown(h, "lose"); }, 300));
 }
@@ -170,7 +170,7 @@ TEST(PanelLose, TheOfferFollowsTheSlotsAndThePanelFreezesTheBoard) {
       // Two more snakes to fill the two bought slots.
       for (int id : {6, 7}) {
         h.TapSnake(id);
-        ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark; }, 300));
+        ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark(); }, 300));
       }
     }
     Lose(h);
@@ -217,7 +217,7 @@ TEST(PanelLose, ContinuesChargeTheirPriceOrNothing) {
     if (c.continues) {
       // The level plays on: snake 1 takes the opened slot and eats its foods.
       h.TapSnake(1);
-      EXPECT_TRUE(h.StepUntil([&] { return h.Snake(1)->doneMovePark; }, 300));
+      EXPECT_TRUE(h.StepUntil([&] { return h.Snake(1)->doneMovePark(); }, 300));
     }
   }
 }

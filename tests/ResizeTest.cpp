@@ -295,7 +295,7 @@ TEST(Resize, AParkedSnakeAndTheBeltsFoodsMoveWithTheirSlotAndTheLevelPlaysOn) {
   app::Harness h(ThreeSnakes({540, 960}));
   ASSERT_TRUE(h.WaitUntilPlayable());
   h.TapSnake(1);
-  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->doneMovePark; }, 600));
+  ASSERT_TRUE(h.StepUntil([&] { return h.Snake(1)->doneMovePark(); }, 600));
   game::LevelManager& lm = h.Board();
   game::ParkManager* slot = lm.listPark[static_cast<size_t>(h.Snake(1)->indexParkUse)];
   const eng::Vec3 inSlot = h.Snake(1)->gameObject()->Position() - slot->gameObject()->Position();
@@ -314,7 +314,7 @@ TEST(Resize, AParkedSnakeAndTheBeltsFoodsMoveWithTheirSlotAndTheLevelPlaysOn) {
   // The rest of the level is played at the new size to a win.
   for (int id : {2, 3}) {
     h.TapSnake(id);
-    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark || h.Snake(id)->fullFood; }, 900)) << id;
+    ASSERT_TRUE(h.StepUntil([&] { return h.Snake(id)->doneMovePark() || h.Snake(id)->fullFood(); }, 900)) << id;
   }
   EXPECT_TRUE(h.StepUntil([&] { return lm.levelWon; }, 1800));
 }

@@ -54,7 +54,7 @@ TEST(SnakeScenario, EachWallLeadsItsOwnWayIntoTheFirstSlot) {
     SnakeManager* s = h.Snake(1);
     ASSERT_NE(s, nullptr);
     h.TapSnake(1);
-    ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark; }, 300)) << "parks";
+    ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark(); }, 300)) << "parks";
     game::LevelManager& board = h.Board();
     ASSERT_EQ(s->indexParkUse, 1);
     std::vector<eng::Vec3> want;
@@ -82,10 +82,10 @@ TEST(SnakeScenario, ABlockedSnakeBouncesBackAndTheLevelGoesOn) {
   const eng::Vec3 pos = s->gameObject()->Position();
   const eng::Vec3 facing = s->gameObject()->Right();
   h.TapSnake(2);
-  ASSERT_TRUE(h.StepUntil([&] { return s->goPark; }, 5));
+  ASSERT_TRUE(h.StepUntil([&] { return s->goPark(); }, 5));
   EXPECT_TRUE(h.Game().lockAllSnake);
   EXPECT_FALSE(h.Board().listPark[1]->canUse);
-  ASSERT_TRUE(h.StepUntil([&] { return !s->goPark; }, 120)) << "bounces";
+  ASSERT_TRUE(h.StepUntil([&] { return !s->goPark(); }, 120)) << "bounces";
   EXPECT_TRUE(h.Board().listPark[1]->canUse);
   ASSERT_TRUE(h.StepUntil([&] { return s->canClick; }, 120)) << "comes back";
   EXPECT_EQ(s->gameObject()->Position(), pos);
@@ -97,11 +97,11 @@ TEST(SnakeScenario, ABlockedSnakeBouncesBackAndTheLevelGoesOn) {
   // The obstacle leaves first; then the way is clear.
   h.Step(10);
   h.TapSnake(1);
-  ASSERT_TRUE(h.StepUntil([&] { return obstacle->doneMovePark; }, 300));
+  ASSERT_TRUE(h.StepUntil([&] { return obstacle->doneMovePark(); }, 300));
   EXPECT_EQ(obstacle->indexParkUse, 1);
   EXPECT_FALSE(s->Check_Obstacle());
   h.TapSnake(2);
-  ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark; }, 300));
+  ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark(); }, 300));
   EXPECT_EQ(s->indexParkUse, 2);
   EXPECT_EQ(game::GameServices::Of(h.Engine()).bounces, 1);
 }
@@ -114,9 +114,9 @@ TEST(SnakeScenario, ALevelWhoseLastSnakeFliesToTheVipSlotIsWon) {
   ASSERT_NE(s, nullptr);
   h.Board().UseBooster_VipSlot();
   h.TapSnake(1);
-  ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark; }, 120)) << "flies into the VIP slot";
+  ASSERT_TRUE(h.StepUntil([&] { return s->doneMovePark(); }, 120)) << "flies into the VIP slot";
   EXPECT_EQ(s->indexParkUse, 0);
-  ASSERT_TRUE(h.StepUntil([&] { return s->onDone; }, 900)) << "eats its fill and leaves";
+  ASSERT_TRUE(h.StepUntil([&] { return s->onDone(); }, 900)) << "eats its fill and leaves";
   EXPECT_TRUE(h.Board().onDone) << "the level is won";
   ASSERT_TRUE(h.StepUntil(
       [&] {

@@ -42,7 +42,7 @@ TEST(SnakeSequences, RemovingTheSnakeInAnyTimedStepEndsItsSequencesAndNothingRun
       {"sliding back after a bounce",
        [](SnakeRig& rig, SnakeManager* s) {
          SnakeRig::Tap(s);
-         return rig.StepUntil([&] { return s->onMoveReset; }, 3);
+         return rig.StepUntil([&] { return s->onMoveReset(); }, 3);
        },
        {mover, Up({-1, 1, 0}, 2)}},
       {"nudged",
@@ -57,16 +57,16 @@ TEST(SnakeSequences, RemovingTheSnakeInAnyTimedStepEndsItsSequencesAndNothingRun
          rig.lm->useVipPark = true;
          SnakeRig::Tap(s);
          rig.Step(3);
-         return s->goPark && !s->doneMovePark;
+         return s->goPark() && !s->doneMovePark();
        },
        {mover}},
       {"leaving its slot full",
        [](SnakeRig& rig, SnakeManager* s) {
          SnakeRig::Tap(s);
-         if (!rig.StepUntil([&] { return s->doneMovePark; }, 3)) return false;
+         if (!rig.StepUntil([&] { return s->doneMovePark(); }, 3)) return false;
          for (int i = 0; i < s->sumFood; ++i) s->EatFood();
          rig.StepSeconds(0.1 + 2 * kFrame);
-         return s->fullFood && !s->onDone;
+         return s->fullFood() && !s->onDone();
        },
        {mover}},
   };

@@ -104,10 +104,10 @@ TEST(SnakeSizeBadge, GoesWhenTheSnakeSetsOffAndStaysGone) {
   h.StepUntil(
       [&] {
         seen = seen || badge->objBadge->ActiveInHierarchy();
-        return h.Snake(3)->doneMovePark;
+        return h.Snake(3)->doneMovePark();
       },
       400);
-  EXPECT_TRUE(h.Snake(3)->doneMovePark);
+  EXPECT_TRUE(h.Snake(3)->doneMovePark());
   EXPECT_FALSE(seen) << "not while travelling";
   h.Step(30);
   EXPECT_FALSE(badge->objBadge->ActiveInHierarchy()) << "not while parked";

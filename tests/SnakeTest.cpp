@@ -106,7 +106,7 @@ TEST(SnakeAssembly, CreationSetsTheRestingStateAndABodyHolderAtTheTop) {
   SnakeManager* s = rig.AddSnake(d);
   EXPECT_EQ(s->indexParkUse, -1);
   EXPECT_TRUE(s->canClick);
-  EXPECT_FALSE(s->onMove || s->goPark || s->onDone || s->fullFood || s->doneMovePark);
+  EXPECT_FALSE(s->onMove || s->goPark() || s->onDone() || s->fullFood() || s->doneMovePark());
   EXPECT_EQ(s->gameManager, rig.gm);
   ASSERT_NE(s->bodyPartsHolder, nullptr);
   EXPECT_EQ(s->bodyPartsHolder->Name(), "Snake_7-BodyPartsHolder");
@@ -327,8 +327,8 @@ TEST(SnakeTap, RefusedTapsChangeNothing) {
       {"the belt has not settled", [](SnakeRig& rig, SnakeManager*) { rig.lm->doneMoveFood = false; }},
       {"auto-play is running", [](SnakeRig& rig, SnakeManager*) { rig.lm->on_UseBooster_AutoPlay = true; }},
       {"the snake is moving", [](SnakeRig&, SnakeManager* s) { s->onMove = true; }},
-      {"the snake is done", [](SnakeRig&, SnakeManager* s) { s->onDone = true; }},
-      {"the snake holds a slot", [](SnakeRig&, SnakeManager* s) { s->goPark = true; }},
+      {"the snake is done", [](SnakeRig&, SnakeManager* s) { s->stage.Put(game::Stage::Gone); }},
+      {"the snake holds a slot", [](SnakeRig&, SnakeManager* s) { s->stage.Put(game::Stage::Sliding); }},
       {"the snake refuses taps", [](SnakeRig&, SnakeManager* s) { s->canClick = false; }},
   };
   for (const RefusalCase& c : cases) {
@@ -341,14 +341,14 @@ TEST(SnakeTap, RefusedTapsChangeNothing) {
     rig.Settle({s});
     rig.Ready();
     if (c.arrange) c.arrange(rig, s);
-    const bool wasMoving = s->onMove, wasGoPark = s->goPark;
+    const bool wasMoving = s->onMove, wasGoPark = s->goPark();
     const eng::Vec3 pos = s->gameObject()->Position();
     SnakeRig::Tap(s);
     rig.Step(5);
     EXPECT_FALSE(rig.gm->startGame) << "a refused tap does not start the level";
     EXPECT_EQ(s->indexParkUse, -1);
     EXPECT_EQ(s->onMove, wasMoving);
-    EXPECT_EQ(s->goPark, wasGoPark);
+    EXPECT_EQ(s->goPark(), wasGoPark);
     EXPECT_NEAR(LocalX(s, 4), LocalX(s, 2), kEps) << "the body stays coiled";
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(rig.parks[static_cast<size_t>(i)]->canUse);
     EXPECT_EQ(rig.Pulses(eng::HapticKind::LightImpact), 0);
@@ -448,7 +448,7 @@ TEST(SnakeTap, FirstAcceptedTapWithNoFreeSlotLeavesTheSnakeRestingButStartsTheLe
     EXPECT_TRUE(rig.gm->startGame);
     EXPECT_TRUE(LaidOutInLine(s));
     EXPECT_FALSE(s->onMove);
-    EXPECT_FALSE(s->goPark);
+    EXPECT_FALSE(s->goPark());
     EXPECT_TRUE(s->canClick);
     EXPECT_EQ(s->indexParkUse, -1);
     EXPECT_FALSE(rig.gm->lockAllSnake) << "no tap lock without a slot";
@@ -465,7 +465,7 @@ TEST(SnakeTap, ExportModeSlidesWithoutASlot) {
   rig.Ready();
   SnakeRig::Tap(s);
   EXPECT_TRUE(s->onMove);
-  EXPECT_FALSE(s->goPark);
+  EXPECT_FALSE(s->goPark());
   EXPECT_EQ(s->indexParkUse, -1);
   EXPECT_EQ(rig.Pulses(eng::HapticKind::LightImpact), 0);
   for (int i = 1; i <= 4; ++i) EXPECT_TRUE(rig.parks[static_cast<size_t>(i)]->canUse);
@@ -479,7 +479,7 @@ TEST(SnakeTap, ABoardWithoutFoodsSlidesWithoutASlot) {
   rig.Ready();
   SnakeRig::Tap(s);
   EXPECT_TRUE(s->onMove);
-  EXPECT_FALSE(s->goPark);
+  EXPECT_FALSE(s->goPark());
   EXPECT_EQ(s->indexParkUse, -1);
   EXPECT_EQ(rig.Pulses(eng::HapticKind::LightImpact), 1);
 }
@@ -504,7 +504,7 @@ TEST(SnakeTap, AFreeSnakeBreaksItsStoneTakesTheFirstSlotAndSlides) {
   EXPECT_FALSE(rig.parks[1]->canUse);
   ASSERT_EQ(rig.lm->listSnake.size(), 1u);
   EXPECT_EQ(rig.lm->listSnake[0], s);
-  EXPECT_TRUE(s->onMove && s->goPark && !s->canClick);
+  EXPECT_TRUE(s->onMove && s->goPark() && !s->canClick);
   EXPECT_FALSE(s->objArrow->ActiveSelf());
   EXPECT_TRUE(s->boxBody->IsTrigger());
   EXPECT_EQ(s->gameObject()->Layer(), game::layers::kMoving);
@@ -610,11 +610,11 @@ TEST(SnakeRoute, AFreeSnakeReachesItsSlotByTheRouteOfTheWallItTouches) {
         << "at a wall";
     for (size_t i = 0; i < want.size(); ++i) ExpectNear(s->listPosMove[i + 1], want[i]);
 
-    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 3)) << "arrives";
+    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark(); }, 3)) << "arrives";
     ExpectNear(s->gameObject()->Position(), rig.SlotSpot(1));
     ExpectNear(FacingOf(s->gameObject()), ParkedFacing(rig), 1e-4f);  // angle_SnakeMoveDone
     EXPECT_FALSE(s->onMove);
-    EXPECT_TRUE(s->goPark);
+    EXPECT_TRUE(s->goPark());
     EXPECT_EQ(s->gameObject()->Layer(), game::layers::kMoving);
     EXPECT_EQ(s->animHead->CurrentState(), "Head_Idle");
     EXPECT_FALSE(rig.parks[1]->canUse);
@@ -676,7 +676,7 @@ TEST(SnakeRoute, TripTimeIsCappedAndTheBodyKeepsUp) {
     EXPECT_NEAR(s->listBody[0]->timeFollow, 0.05f * 2 * 0.7f * c.scale, 1e-6);
     for (size_t i = 1; i < s->listBody.size(); ++i)
       EXPECT_NEAR(s->listBody[i]->timeFollow, 0.05f * 2 * 1.1f * c.scale, 1e-6);
-    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 4));
+    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark(); }, 4));
     EXPECT_NEAR(rig.engine->Time() - t0, c.trip, 1.5 * kFrame);
     ExpectNear(s->gameObject()->Position(), {0, 12, 0});
   }
@@ -820,9 +820,9 @@ TEST(SnakeBounce, ABlockedSnakeTakesASlotBouncesFreesItAndReturnsExactly) {
   rig.Step();
   EXPECT_TRUE(rig.effects.stoneBreak.empty()) << "no stone breaks for a blocked snake";
   SnakeRig::Tap(hit);
-  EXPECT_FALSE(hit->goPark) << "taps are locked meanwhile";
+  EXPECT_FALSE(hit->goPark()) << "taps are locked meanwhile";
 
-  ASSERT_TRUE(rig.StepUntil([&] { return !s->goPark; }, 2)) << "hits the other snake";
+  ASSERT_TRUE(rig.StepUntil([&] { return !s->goPark(); }, 2)) << "hits the other snake";
   const float slid = s->timeColObstacle;
   EXPECT_GT(slid, 0.1f);
   EXPECT_FALSE(s->onMove);
@@ -860,7 +860,7 @@ TEST(SnakeBounce, ABlockedSnakeTakesASlotBouncesFreesItAndReturnsExactly) {
 
   // Every tap is allowed again: the snake can be tapped once more, and bounces again.
   SnakeRig::Tap(s);
-  EXPECT_TRUE(s->goPark);
+  EXPECT_TRUE(s->goPark());
 }
 
 TEST(SnakeBounce, TheStruckSnakeIsNudgedAlongTheImpactAndRefusesTapsMeanwhile) {
@@ -876,13 +876,13 @@ TEST(SnakeBounce, TheStruckSnakeIsNudgedAlongTheImpactAndRefusesTapsMeanwhile) {
   ExpectNear(s->gameObject()->Position(), p1 + dir, 0.01f);
   ExpectNear(s->bodyPartsHolder->Position(), p2 + dir, 0.01f);
   SnakeRig::Tap(s);
-  EXPECT_FALSE(s->goPark) << "no taps while nudged";
+  EXPECT_FALSE(s->goPark()) << "no taps while nudged";
   ASSERT_TRUE(rig.StepUntil([&] { return s->canClick; }, 0.2));
   EXPECT_EQ(s->gameObject()->Position(), p1);
   rig.Step(3);
   ExpectNear(s->bodyPartsHolder->Position(), p2);
   SnakeRig::Tap(s);
-  EXPECT_TRUE(s->goPark);
+  EXPECT_TRUE(s->goPark());
 }
 
 TEST(SnakeBounce, NudgeLastsATenthOfASecond) {
@@ -907,7 +907,7 @@ TEST(SnakeBounce, AGarageSnakeDoesNotStopASlidingSnakeButItsGarageDoes) {
     rig.Ready();
     SnakeRig::Tap(s);
     EXPECT_TRUE(rig.gm->lockAllSnake) << "the rays see the garage snake";
-    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 4)) << "slides through and parks";
+    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark(); }, 4)) << "slides through and parks";
     EXPECT_EQ(rig.services.bounces, 0);
     EXPECT_FALSE(rig.gm->lockAllSnake) << "a blocked move that reached a wall gives the tap lock back";
   }
@@ -921,7 +921,7 @@ TEST(SnakeBounce, AGarageSnakeDoesNotStopASlidingSnakeButItsGarageDoes) {
     SnakeRig::Tap(s);
     ASSERT_TRUE(rig.StepUntil([&] { return s->canClick; }, 3));
     EXPECT_EQ(rig.services.bounces, 1);
-    EXPECT_FALSE(s->doneMovePark);
+    EXPECT_FALSE(s->doneMovePark());
   }
 }
 
@@ -949,7 +949,7 @@ TEST(SnakeBounce, TwoSlidingSnakesThatMeetBothComeBackWhole) {
     for (auto* b : s->listBody) bodies.back().push_back(b->gameObject()->Position());
   }
   for (SnakeManager* s : snakes) SnakeRig::Tap(s);
-  ASSERT_TRUE(rig.StepUntil([&] { return !snakes[0]->goPark && !snakes[1]->goPark; }, 2)) << "they meet";
+  ASSERT_TRUE(rig.StepUntil([&] { return !snakes[0]->goPark() && !snakes[1]->goPark(); }, 2)) << "they meet";
   EXPECT_EQ(rig.services.bounces, 2);
   ASSERT_TRUE(rig.StepUntil([&] { return snakes[0]->canClick && snakes[1]->canClick; }, 2));
   rig.StepSeconds(0.2);
@@ -993,7 +993,7 @@ TEST(SnakeVip, FliesIntoTheVipSlotOnItsTimeline) {
   EXPECT_EQ(s->indexParkUse, 0);
   EXPECT_FALSE(rig.parks[0]->canUse);
   EXPECT_FALSE(rig.gm->lockAllSnake) << "no obstacle test, no lock";
-  EXPECT_TRUE(s->goPark && !s->canClick && !s->onMove);
+  EXPECT_TRUE(s->goPark() && !s->canClick && !s->onMove);
   EXPECT_TRUE(s->boxBody->IsTrigger());
   EXPECT_EQ(s->gameObject()->Layer(), game::layers::kOnRoute);
   EXPECT_EQ(s->bodyPartsHolder->Parent(), s->gameObject());
@@ -1020,12 +1020,12 @@ TEST(SnakeVip, FliesIntoTheVipSlotOnItsTimeline) {
     ExpectNear(s->listBody[i]->gameObject()->Position(), p->Position());
     ExpectNear(s->listBody[i]->body2D->gameObject()->LocalEulerAngles(), {0, 0, 90}, 1e-3f);
   }
-  EXPECT_FALSE(s->doneMovePark);
+  EXPECT_FALSE(s->doneMovePark());
   at(0.9 - 2 * kFrame);
-  EXPECT_FALSE(s->doneMovePark);
+  EXPECT_FALSE(s->doneMovePark());
   EXPECT_LT(s->gameObject()->LocalScale().x, 1.2f) << "shrinking";
   at(0.9 + 3 * kFrame);
-  EXPECT_TRUE(s->doneMovePark) << "parked at 0.9 s";
+  EXPECT_TRUE(s->doneMovePark()) << "parked at 0.9 s";
   EXPECT_NEAR(s->gameObject()->LocalScale().x, 1, 1e-5);
   EXPECT_EQ(s->bodyPartsHolder->Parent(), nullptr);
   for (size_t i = 0; i < s->listBody.size(); ++i)
@@ -1047,11 +1047,11 @@ TEST(SnakeVip, TheVipSnakeLeavesTheBoardListLikeAnyOtherSoTheLastOneWinsTheLevel
     SnakeRig::Tap(s);
     // As on the way in through the walls: level 1 at the start, later levels once parked.
     EXPECT_EQ(rig.dataLevel->listSnake.empty(), level == 1);
-    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 2));
+    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark(); }, 2));
     EXPECT_TRUE(rig.dataLevel->listSnake.empty());
     for (int i = 0; i < 4; ++i) s->EatFood();
     EXPECT_TRUE(rig.lm->onDone) << "the last snake's last food wins the level";
-    ASSERT_TRUE(rig.StepUntil([&] { return s->onDone; }, 2));
+    ASSERT_TRUE(rig.StepUntil([&] { return s->onDone(); }, 2));
   }
 }
 
@@ -1070,7 +1070,7 @@ struct ParkedSnake {
     rig.Settle({s});
     rig.Ready();
     SnakeRig::Tap(s);
-    rig.StepUntil([&] { return s->doneMovePark; }, 3);
+    rig.StepUntil([&] { return s->doneMovePark(); }, 3);
   }
 };
 
@@ -1078,7 +1078,7 @@ TEST(SnakeEat, SizeFourTimeline) {
   ParkedSnake p;
   SnakeRig& rig = p.rig;
   SnakeManager* s = p.s;
-  ASSERT_TRUE(s->doneMovePark);
+  ASSERT_TRUE(s->doneMovePark());
   rig.lm->onMoveBangChuyen_Food = true;  // the belt runs; the win display stops it
   const int coins0 = rig.gm->valueCoin;
   const int level0 = rig.gm->levelNow;
@@ -1097,12 +1097,12 @@ TEST(SnakeEat, SizeFourTimeline) {
   EXPECT_EQ(rig.Pulses(eng::HapticKind::Success), 3);
   for (size_t i = 0; i < s->listBody.size(); ++i)
     EXPECT_EQ(s->listBody[i]->objFood->ActiveSelf(), i < 3) << "food icon on segment " << i;
-  EXPECT_FALSE(s->fullFood);
+  EXPECT_FALSE(s->fullFood());
   EXPECT_EQ(s->Get_FoodLoss(), 1);
   EXPECT_FALSE(rig.parks[1]->canUse);
 
   s->EatFood();
-  EXPECT_TRUE(s->fullFood) << "full at once";
+  EXPECT_TRUE(s->fullFood()) << "full at once";
   EXPECT_TRUE(rig.parks[1]->canUse) << "its slot is free at once";
   EXPECT_TRUE(rig.lm->listSnake.empty());
   EXPECT_TRUE(rig.lm->onDone) << "the win test ran and the level is won";
@@ -1128,7 +1128,7 @@ TEST(SnakeEat, SizeFourTimeline) {
   rig.Step(2);
   EXPECT_GT(s->gameObject()->Position().y, parkedAt.y) << "leaving";
   // exitY - parkY (8) units at speedMovePark.
-  ASSERT_TRUE(rig.StepUntil([&] { return s->onDone; }, 1));
+  ASSERT_TRUE(rig.StepUntil([&] { return s->onDone(); }, 1));
   EXPECT_FALSE(s->gameObject()->ActiveSelf());
   EXPECT_FALSE(s->bodyPartsHolder->ActiveSelf());
   EXPECT_FALSE(s->animHead->Enabled());
@@ -1142,7 +1142,7 @@ TEST(SnakeEat, FoodsArrivingCloseTogetherAreEachSwallowedATenthLater) {
     s->EatFood();
     p.rig.Step();
   }
-  EXPECT_TRUE(s->fullFood);
+  EXPECT_TRUE(s->fullFood());
   EXPECT_LT(s->countFoodMove, 4);
   EXPECT_EQ(p.rig.gm->valueCoin, 0);
   p.rig.StepSeconds(0.1 + kFrame);
@@ -1159,7 +1159,7 @@ TEST(SnakeEat, TheVipSnakeHidesTheSlotLabelWhenItLeaves) {
   rig.lm->Unlock_Park_Normal(0);
   rig.lm->useVipPark = true;
   SnakeRig::Tap(s);
-  ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 2));
+  ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark(); }, 2));
   ASSERT_TRUE(rig.parks[0]->namePark->ActiveSelf());
   for (int i = 0; i < 4; ++i) s->EatFood();
   rig.StepSeconds(0.1 + kFrame);
@@ -1185,7 +1185,7 @@ TEST(SnakeEat, SentOutWithoutATapItSlidesAsAfterOne) {
     EXPECT_EQ(rig.lm->listSnake.size(), 1u);
     EXPECT_TRUE(LaidOutInLine(s));
     EXPECT_EQ(s->typeOld, type);
-    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark; }, 3));
+    ASSERT_TRUE(rig.StepUntil([&] { return s->doneMovePark(); }, 3));
     ExpectNear(s->gameObject()->Position(), rig.SlotSpot(2));
   }
 }

@@ -223,8 +223,8 @@ std::pair<double, double> RenderMidGame(int level, int snakes, int w, int h, int
       [&] {
         int gone = 0, parked = 0;
         for (game::SnakeManager* s : runtime.Engine().All<game::SnakeManager>()) {
-          gone += s->onDone;
-          parked += s->doneMovePark && !s->onDone;
+          gone += s->onDone();
+          parked += s->doneMovePark() && !s->onDone();
         }
         return gone * 3 >= snakes && parked >= 3;
       },

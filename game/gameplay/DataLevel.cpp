@@ -139,7 +139,7 @@ void DataLevel::LoadLevel() {
 
 bool DataLevel::DoneLevel() const {
   for (const SnakeManager* s : listSnake)
-    if (s && !s->onDone) return false;
+    if (s && !s->stage.Gone()) return false;
   return true;
 }
 

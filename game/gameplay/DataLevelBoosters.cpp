@@ -142,8 +142,7 @@ std::vector<SnakeManager*> DataLevel::GetSnake_BoosterSort_NoSnaske(int foodSort
   // so the belt is not arranged for it.
   std::vector<SnakeManager*> candidates;
   for (SnakeManager* s : listSnake) {
-    if (!s || s->goPark || s->doneMovePark || s->fullFood || s->onDone) continue;
-    if (s->snakeType == SnakeType::Gara || s->snakeType == SnakeType::Question) continue;
+    if (!s || s->stage.Sent() || s->stage.Held()) continue;
     if (!s->Check_Obstacle()) candidates.push_back(s);
   }
   std::vector<SnakeManager*> result;

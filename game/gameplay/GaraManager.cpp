@@ -78,7 +78,7 @@ bool GaraManager::Check_Obstacle() {
   // of the first whenever another snake leaves within that time.
   if (indexShow > 0)
     if (SnakeManager* last = listSnake[static_cast<size_t>(indexShow - 1)];
-        last && last->onOutGara && !last->doneOutGara)
+        last && last->stage.Is(Stage::LeavingGarage))
       return true;
   return RayBlocked(posRaycast1) || RayBlocked(posRaycast2);
 }

@@ -168,7 +168,7 @@ void LevelManager::ShiftBoardTop(float shift) {
   // A live resize: what sits on the slots and the belt moves with them.
   const eng::Vec3 up{0, delta, 0};
   for (SnakeManager* s : listSnake) {
-    if (!s || !s->doneMovePark || s->fullFood) continue;
+    if (!s || !s->stage.Parked() || s->stage.Done()) continue;
     eng::GameObject* root = s->gameObject();
     root->SetPosition(root->Position() + up);
     if (eng::GameObject* holder = s->bodyPartsHolder; holder && holder->Parent() != root)
@@ -397,7 +397,7 @@ void LevelManager::LoadDataFoodNew() {
 
 SnakeManager* LevelManager::FindEater(SnakeColor color) const {
   for (SnakeManager* s : listSnake)
-    if (s && !s->onDone && s->snakeColor == color && !s->fullFood && s->doneMovePark) return s;
+    if (s && s->snakeColor == color && s->stage.CanEat()) return s;
   return nullptr;
 }
 
@@ -427,7 +427,7 @@ eng::Sequence LevelManager::Check_EatFood() {
 
   if (Get_IndexPark_Use() != -1) co_return;  // a slot is still free
   for (SnakeManager* s : listSnake)
-    if (s && !s->doneMovePark) co_return;  // a snake is still on its way in
+    if (s && !s->stage.Parked()) co_return;  // a snake is still on its way in
   OnLose();
 }
 
@@ -440,7 +440,7 @@ void LevelManager::EatFood() {
 void LevelManager::Get_Snake_BoosterSort() {
   snakeSort.clear();
   for (SnakeManager* s : listSnake)
-    if (s && !s->fullFood) snakeSort.push_back(s);
+    if (s && !s->stage.Done()) snakeSort.push_back(s);
 }
 
 void LevelManager::UseBooster_VipSlot() {
@@ -470,7 +470,7 @@ void LevelManager::Count_Slot_CanUse() {
     if (p && p->unlocked) ++opened;
   int parked = 0;
   for (SnakeManager* s : listSnake)
-    if (s && s->doneMovePark) ++parked;
+    if (s && s->stage.Parked()) ++parked;
   int left = opened - parked;
   if (left != 0 && left != 1) return;
   if (UIManager::Of(GetEngine())) UIManager::Of(GetEngine())->Show_ObjTitle(left == 0 ? 1 : 0);

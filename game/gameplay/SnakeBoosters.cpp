@@ -19,8 +19,7 @@ constexpr double kFlickerStepSeconds = 0.3;
 }  // namespace
 
 bool SnakeManager::SnakeCanUseBooster() const {
-  if (goPark || doneMovePark || fullFood || onDone) return false;
-  return snakeType != SnakeType::Gara && snakeType != SnakeType::Question;
+  return !stage.Sent() && !stage.Held();
 }
 
 void SnakeManager::LoadNewColor(SnakeColor color) {
@@ -61,6 +60,7 @@ void SnakeManager::Snake_DoneQuestion() {
   if (objQuestion) objQuestion->SetActive(false);
   if (objArrow) objArrow->SetActive(true);
   snakeType = SnakeType::Normal;
+  stage.To(Stage::Resting);
   LoadNewColor(snakeColor);
 }
 

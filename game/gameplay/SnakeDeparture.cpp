@@ -20,11 +20,11 @@ constexpr float kGrown = kGrowDelay + kGrowTime;  // 0.225 s
 // --- Eating ----------------------------------------------------------------------------------------
 
 eng::Sequence SnakeManager::Check_EatFood() {
-  if (fullFood) co_return;
+  if (fullFood()) co_return;
   ++countFood;
   if (countFood >= sumFood) {
     // Full: the slot is free at once, while the snake still sits in it.
-    fullFood = true;
+    stage.To(Stage::Full);
     if (LevelManager* lm = Lm(GetEngine())) {
       Erase(lm->listSnake, this);
       if (indexParkUse >= 0) lm->Unlock_Park_Normal(indexParkUse);
@@ -53,6 +53,7 @@ void SnakeManager::EatFood() {
 void SnakeManager::SnakeFullFood() {
   if (countFood < sumFood || countFoodMove < sumFood) return;  // the last food is not swallowed yet
   eng::GameObject* self = gameObject();
+  stage.To(Stage::Leaving);
   countFood = countFoodMove = sumFood;
   OnOffMove(true);  // the segments follow the head out
   onMove = false;   // the head does not steer itself
@@ -80,10 +81,10 @@ eng::Sequence SnakeManager::LeaveBoard(float duration) {
       .Path(gameObject(), listPosMove, duration, eng::PathMode::TopDown2D)
       ->SetLookAhead(0.01f)
       ->SetEase(eng::Ease::Linear);
-  if (!fullFood) co_return;
+  if (!fullFood()) co_return;
   if (animHead) animHead->SetEnabled(false);
   onMove = false;
-  onDone = true;
+  stage.To(Stage::Gone);
   if (bodyPartsHolder) bodyPartsHolder->SetActive(false);
   if (LevelManager* l = Lm(GetEngine())) l->StartSequence(l->Delay_Show_Win());
   gameObject()->SetActive(false);
@@ -93,6 +94,7 @@ eng::Sequence SnakeManager::LeaveBoard(float duration) {
 
 void SnakeManager::SnakeOutGara() {
   if (onOutGara || doneOutGara) return;
+  stage.To(Stage::LeavingGarage);
   const float t = static_cast<float>(bodyStart) * 0.125f;
   eng::GameObject* self = gameObject();
   self->SetLayer(layers::kBounced);
@@ -126,6 +128,7 @@ eng::Sequence SnakeManager::SlideOutOfGara(float t) {
     if (b) b->onMove = false;
   if (t > kGrown) SnapBodyOutOfGara();
   snakeType = SnakeType::Normal;
+  stage.To(Stage::Resting);
   doneOutGara = true;
 }
 

@@ -78,9 +78,9 @@ ParkManager* SnakeManager::Park(int index) const {
 void SnakeManager::Awake() {
   indexParkUse = -1;
   canClick = true;
-  doneMovePark = false;
   myDirection = {};
-  onMove = goPark = onDone = fullFood = false;
+  onMove = false;
+  stage = SnakeStage{};
 
   if (parentBody) {
     parentBody->SetLocalRotation(eng::Quat::Identity());
@@ -125,11 +125,9 @@ SnakeManager::~SnakeManager() {
 }
 
 void SnakeManager::CreateSnake() {
-  fullFood = false;
+  stage.Begin(snakeType);
   countFood = 0;
   countFoodMove = 0;
-  goPark = false;
-  onDone = false;
   if (boxBody) boxBody->SetEnabled(true);
   onOutGara = false;
   ChangeSkin();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/gameplay/SnakeStage.h"
 #include "game/gameplay/Types.h"
 
 namespace eng {
@@ -47,12 +48,26 @@ class SnakeManager : public eng::Component {
   GameManager* gameManager = nullptr;
   int countFood = 0;
   int countFoodMove = 0;
+  /// Where the snake is in its life (resting, sliding, travelling, parked, full, leaving, gone,
+  /// and the garage, question and conveyor stages), and the moves between them.
+  SnakeStage stage;
+  // The stage under the game's own names.
+  /// It has a slot of its own: on its way, parked, full, leaving or gone.
+  bool goPark() const { return stage.goPark(); }
+  /// It has reached its slot.
+  bool doneMovePark() const { return stage.doneMovePark(); }
+  /// It has counted its fill of food.
+  bool fullFood() const { return stage.fullFood(); }
+  /// It has left the level.
+  bool onDone() const { return stage.onDone(); }
+  /// It is on its way back after a bounce. A nudge from a snake that bounces off it in turn would
+  /// kill that return and leave the head where it stopped, away from its body.
+  bool onMoveReset() const { return stage.onMoveReset(); }
+  /// A tap would send it now: its stage takes taps, it is not moving and nothing locks it.
+  bool TakesTap() const { return stage.AcceptsTap() && canClick && !onMove; }
+  /// The head steers itself toward posStart (a slide), or its segments follow it out.
   bool onMove = false;
-  bool goPark = false;
-  bool onDone = false;
-  bool fullFood = false;
   bool canClick = true;
-  bool doneMovePark = false;
   int indexParkUse = -1;
   int skinID = 0;
   float x_BodyStart = 0, delta_X_Body = 0;
@@ -72,9 +87,6 @@ class SnakeManager : public eng::Component {
   /// This snake set the tap lock (and, for a conveyor snake, stopped the conveyor) when it started
   /// a blocked move; whichever way that move ends gives them back.
   bool holdsTapLock = false;
-  /// The snake is on its way back after a bounce. A nudge from a snake that bounces off it in turn
-  /// would kill that return and leave the head where it stopped, away from its body.
-  bool onMoveReset = false;
 
   // --- Assembly and skins (created / first frame) ----------------------------------------------------
   void CreateSnake();
@@ -146,8 +158,9 @@ class SnakeManager : public eng::Component {
   /// garages and question snakes look again. A tap (SnakeStartMove) and the auto-play
   /// (SnakeOutDone) both come here.
   void GoToSlot(int index);
-  /// The slot is this snake's: it is on its way (goPark) and takes no tap.
-  void TakeSlot(int index);
+  /// The slot is this snake's: it moves on to `next` (sliding, or travelling for the VIP flight)
+  /// and takes no tap.
+  void TakeSlot(int index, Stage next);
   void VipSlotMove();
   /// The VIP flight: grow, hold and shrink back, then parked (VipPulse); turn, then fly to the
   /// slot and lay the body on its points (VipFlight).

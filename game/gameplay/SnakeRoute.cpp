@@ -41,17 +41,18 @@ void SnakeManager::Check_Snake_Move() {
   LevelManager* lm = Lm(GetEngine());
   DataLevel* dl = Dl(GetEngine());
   // Refusals, in this order; a refused tap changes nothing.
-  if (snakeType == SnakeType::Gara || snakeType == SnakeType::Question) return;
+  if (stage.Held()) return;  // in a garage, or a question not shown yet
   if (gm && gm->IsOverUI()) return;
   if (gm && gm->lockAllSnake) return;
   if (dl && dl->on_UseBooster_Shuffle) return;
   if (lm && !lm->doneMoveFood) return;
   if (lm && lm->on_UseBooster_AutoPlay) return;
-  if (onMove || onDone || goPark || !canClick) return;
+  if (!TakesTap()) return;  // sent, bouncing, moving or locked
 
   if (gm && !gm->startGame) gm->startGame = true;  // the first accepted tap starts the level
   LoadPosBody(true, SnakeType::Normal);
   if (TuningOf(GetEngine()).exportLevel) {
+    stage.To(Stage::Drifting);
     OnOffMove(true);
     return;
   }
@@ -70,7 +71,8 @@ void SnakeManager::Check_Snake_Move() {
     SnakeStartMove(blocked);
     return;
   }
-  OnOffMove(true);  // a board without foods: slide with no slot
+  stage.To(Stage::Drifting);  // a board without foods: slide with no slot
+  OnOffMove(true);
 }
 
 eng::Collider* SnakeManager::RayCastPastSelf(eng::Vec3 origin, eng::Vec3 dir) const {
@@ -151,7 +153,7 @@ void SnakeManager::GoToSlot(int index) {
   // The tutorial points at the next snake of the list, which this one leaves now.
   if (DataLevel* dl = Dl(GetEngine()); gm && gm->levelNow == 1 && dl) Erase(dl->listSnake, this);
   if (gm) gm->Show_Tut();
-  TakeSlot(index);
+  TakeSlot(index, Stage::Sliding);
   // Where a bounce brings it back to.
   typeOld = snakeType;
   posOld = gameObject()->Position();
@@ -164,9 +166,9 @@ void SnakeManager::GoToSlot(int index) {
   }
 }
 
-void SnakeManager::TakeSlot(int index) {
+void SnakeManager::TakeSlot(int index, Stage next) {
   indexParkUse = index;
-  goPark = true;
+  stage.To(next);
   canClick = false;
   if (LevelManager* lm = Lm(GetEngine())) {
     lm->ParkUsed(index);
@@ -184,7 +186,7 @@ void SnakeManager::VipSlotMove() {
   eng::GameObject* self = gameObject();
 
   snakeType = SnakeType::Normal;
-  TakeSlot(0);
+  TakeSlot(0, Stage::Travelling);
   if (boxBody) boxBody->SetTrigger(true);
   self->SetLayer(layers::kOnRoute);
   // The flight leaves the board list when the wall route would (level 1 now, later levels once
@@ -223,7 +225,7 @@ eng::Sequence SnakeManager::VipPulse(float s) {
   auto& tweens = GetEngine().Tweens();
   co_await tweens.Scale(gameObject(), eng::Vec3{s, s, s} * 1.2f, 0.2f);
   co_await tweens.Scale(gameObject(), {s, s, s}, 0.2f)->SetDelay(0.5f);
-  doneMovePark = true;
+  stage.To(Stage::Parked);
   if (GameManager* g = Gm(GetEngine()); g && g->dataLevel && g->levelNow > 1)
     Erase(g->dataLevel->listSnake, this);
   if (bodyPartsHolder) bodyPartsHolder->SetParent(nullptr, true);
@@ -254,7 +256,7 @@ void SnakeManager::Update() {
   const float dt = GetEngine().DeltaTime();
   // A conveyor snake rides with its conveyor (BangChuyenManager moves it); nothing else moves it.
   if (snakeType != SnakeType::DayChuyen && onMove) {
-    if (!exportData && !fullFood && !colWallMove && !canClick) timeColObstacle += dt;
+    if (!exportData && !fullFood() && !colWallMove && !canClick) timeColObstacle += dt;
     if (!colWallMove) MoveBot();
   }
   for (BodySnakeManager* b : listBody)
@@ -310,7 +312,7 @@ void SnakeManager::OnTriggerEnter(eng::Collider* other) {
   eng::GameObject* otherObj = other->gameObject();
   GameManager* gm = Gm(GetEngine());
   LevelManager* lm = Lm(GetEngine());
-  if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm &&
+  if (gm && gm->startGame && !onDone() && !exportData && !fullFood() && lm &&
       TuningOf(GetEngine()).levelEatFood) {
     if (snakeType == SnakeType::Normal && otherObj->CompareTag(tags::kWall)) {
       if (auto* wall = otherObj->GetComponent<WallController>()) StartMove(wall);
@@ -335,7 +337,7 @@ void SnakeManager::OnTriggerExit(eng::Collider* other) {
   if (snakeType == SnakeType::DayChuyen && otherObj->CompareTag(tags::kDontClick)) canClick = false;
   GameManager* gm = Gm(GetEngine());
   LevelManager* lm = Lm(GetEngine());
-  if (gm && gm->startGame && !onDone && !exportData && !fullFood && lm &&
+  if (gm && gm->startGame && !onDone() && !exportData && !fullFood() && lm &&
       TuningOf(GetEngine()).levelEatFood && snakeType == SnakeType::Normal &&
       otherObj->CompareTag(tags::kWall)) {
     if (auto* wall = otherObj->GetComponent<WallController>()) StartMove(wall);
@@ -350,6 +352,7 @@ void SnakeManager::StartMove(WallController* wallCol) {
   if (boxBody) boxBody->SetEnabled(false);
   onMove = false;
   colWallMove = true;
+  stage.To(Stage::Travelling);
   self->SetLayer(layers::kOnRoute);
 
   // The route: up the side walls to a corner of the top wall, then the slot's approach points.
@@ -408,7 +411,7 @@ eng::Sequence SnakeManager::RouteToSlot(float duration) {
   gameObject()->SetEulerAngles(TuningOf(GetEngine()).angle_SnakeMoveDone);
   LayBodyInSlot(false);
   PlayAnim(animHead, "Head_Idle");
-  doneMovePark = true;
+  stage.To(Stage::Parked);
   // A blocked move whose obstacle went away still ends here: give the lock back.
   ReleaseTapLock();
   GameManager* g = Gm(GetEngine());
@@ -445,7 +448,7 @@ void SnakeManager::ReleaseTapLock() {
 // =================================================================================================
 
 void SnakeManager::SnakeMoveReset(eng::Collider* other) {
-  if (!(goPark && onMove && !canClick)) return;  // only while sliding toward a wall
+  if (!(goPark() && onMove && !canClick)) return;  // only while sliding toward a wall
   GameManager* gm = Gm(GetEngine());
   LevelManager* lm = Lm(GetEngine());
   eng::GameObject* self = gameObject();
@@ -457,8 +460,7 @@ void SnakeManager::SnakeMoveReset(eng::Collider* other) {
   if (boxBody) boxBody->SetTrigger(false);
   self->SetLayer(layers::kBounced);
   onMove = false;
-  goPark = false;
-  onMoveReset = true;
+  stage.To(Stage::Bouncing);
   if (lm) {
     Erase(lm->listSnake, this);
     if (indexParkUse != -1) {
@@ -484,7 +486,7 @@ eng::Sequence SnakeManager::SlideBack() {
   gameObject()->SetPosition(posOld);
   gameObject()->SetEulerAngles(angleOld);
   snakeType = typeOld;
-  onMoveReset = false;
+  stage.To(SnakeStage::HomeOf(typeOld));
   holdsTapLock = false;
   if (GameManager* g = Gm(GetEngine())) {
     g->lockAllSnake = false;
@@ -499,7 +501,7 @@ eng::Sequence SnakeManager::SlideBack() {
 void SnakeManager::SnakeCol(eng::Vec3 direc, float time) {
   // Two sliding snakes that meet both bounce, each nudging the other; the one that bounced first
   // is already on its way back, and killing that tween would strand its head.
-  if (onMoveReset) return;
+  if (onMoveReset()) return;
   canClick = false;
   GetEngine().Tweens().Kill(gameObject());
   StartSequence(Nudge(gameObject(), direc, time, true));

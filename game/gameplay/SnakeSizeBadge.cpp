@@ -42,7 +42,7 @@ int SnakeSizeBadge::HiddenPieces() const {
 }
 
 bool SnakeSizeBadge::OnTheBoard() const {
-  return snake && !snake->goPark && !snake->onDone && snake->snakeType != SnakeType::Gara;
+  return snake && !snake->stage.Sent() && snake->snakeType != SnakeType::Gara;
 }
 
 bool SnakeSizeBadge::Wanted() const {

@@ -15,7 +15,7 @@ constexpr double kAutoPlayStepSeconds = 2;
 
 // A snake the auto-play no longer has to send: on its way, parked, full or gone.
 bool AlreadySent(const SnakeManager* s) {
-  return !s || s->goPark || s->doneMovePark || s->fullFood || s->onDone;
+  return !s || s->stage.Sent();
 }
 
 }  // namespace
@@ -38,8 +38,7 @@ eng::Sequence RefreshDataLoadlevel::Delay_AutoPlay() {
     // The same test as a tap: a slot to go to, a snake that takes a tap now, a clear way.
     const int slot = lm->Get_IndexPark_Use();
     SnakeManager* s = order.front();
-    if (slot == -1 || !s->canClick) continue;
-    if (s->snakeType == SnakeType::Gara || s->snakeType == SnakeType::Question) continue;
+    if (slot == -1 || !s->TakesTap()) continue;
     if (DataLevel* dl = gm->dataLevel; dl && dl->on_UseBooster_Shuffle) continue;
     if (s->Check_Obstacle()) continue;
     gm->StartGame();

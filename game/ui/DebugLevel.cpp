@@ -15,7 +15,7 @@ SnakeManager* DebugLevel::NextFreeSnake(eng::Engine& engine) {
   GameManager* gm = GameManager::Of(engine);
   if (!gm || !gm->dataLevel) return nullptr;
   for (SnakeManager* s : gm->dataLevel->Lst_CoilRushs_Succes) {
-    if (!s || s->goPark || s->onDone || s->fullFood || s->doneMovePark) continue;
+    if (!s || s->stage.Sent()) continue;
     // The first one still to send decides: the order is the plan, a later snake is not "next".
     if (s->snakeType == SnakeType::Gara || !s->canClick) return nullptr;
     return s->Check_Obstacle() ? nullptr : s;
@@ -35,7 +35,7 @@ std::string DebugLevel::Text(eng::Engine& engine) {
 
   int snakes = 0;
   for (const SnakeManager* s : level.listSnake)
-    if (s && !s->onDone && !s->fullFood) ++snakes;
+    if (s && !s->stage.Done()) ++snakes;
   int freeSlots = 0;
   if (lm)
     for (const ParkManager* p : lm->listPark)

@@ -71,7 +71,7 @@ int KeyboardCursor::NearestInDirection(eng::Vec2 from, const std::vector<eng::Ve
 std::vector<SnakeManager*> KeyboardCursor::Candidates() const {
   std::vector<SnakeManager*> out;
   for (SnakeManager* s : GetEngine().All<SnakeManager>()) {
-    if (!s->gameObject()->ActiveInHierarchy() || s->goPark || s->onDone) continue;
+    if (!s->gameObject()->ActiveInHierarchy() || s->stage.Sent()) continue;
     if (s->snakeType == SnakeType::Gara) continue;  // still inside its garage
     out.push_back(s);
   }

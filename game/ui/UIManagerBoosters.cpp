@@ -36,7 +36,7 @@ bool UIManager::BoosterCanAct(int index) const {
   if (index == 0) {
     if (lm->listFood.empty()) return false;
     for (SnakeManager* s : lm->listSnake)
-      if (s && !s->fullFood) return true;  // a slot snake to sort for
+      if (s && !s->stage.Done()) return true;  // a slot snake to sort for
     for (SnakeManager* s : dl->listSnake)
       if (s && s->SnakeCanUseBooster() && !s->Check_Obstacle()) return true;  // a board snake free to leave
     return false;

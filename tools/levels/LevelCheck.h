@@ -519,7 +519,7 @@ inline BotRun PlayWithBot(const std::filesystem::path& file, int level, uint64_t
   h.StepUntil(
       [&] {
         for (game::SnakeManager* s : h.Engine().All<game::SnakeManager>()) {
-          bool now = s->onMoveReset;
+          bool now = s->onMoveReset();
           if (!now) returning.erase(s);
           if (!now || returning.count(s)) continue;
           returning.insert(s);
