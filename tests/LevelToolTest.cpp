@@ -417,6 +417,38 @@ TEST(LevelToolCommandLine, ExitsZeroOnlyWhenEveryFileIsSoundAndPrintsJson) {
   EXPECT_EQ(RunTool("validate --seeds many " + good).status, 2);
 }
 
+TEST(LevelToolFiles, TheLevelNumberComesFromTheFileNameAndNeverThrows) {
+  const struct {
+    const char* name;
+    int level;
+  } cases[] = {
+      {"level_001.json", 1},
+      {"level_015.json", 15},
+      {"level_000.json", 1},
+      {"level_2147483647.json", 2147483647},
+      {"level_2147483648.json", 2},
+      {"level_99999999999.json", 2},
+      {"mine.json", 2},
+      {"level_12.json.bak", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tools::LevelNumberOf(c.name, NoBot()), c.level) << c.name;
+  tools::ToolSettings asked = NoBot();
+  asked.level = 7;
+  EXPECT_EQ(tools::LevelNumberOf("level_99999999999.json", asked), 7);
+
+  // The command line reads such a file as any other instead of aborting.
+  fs::path dir = Scratch("huge_number");
+  fs::create_directories(dir);
+  fs::path file = dir / "level_99999999999.json";
+  fs::copy_file(app::FixturePath("chain_two_back_first.json"), file, fs::copy_options::overwrite_existing);
+  Ran validate = RunTool("validate --no-play " + file.string());
+  Ran solve = RunTool("solve " + file.string());
+  fs::remove_all(dir);
+  EXPECT_EQ(validate.status, 0) << validate.out;
+  EXPECT_NE(validate.out.find(": ok"), std::string::npos) << validate.out;
+  EXPECT_EQ(solve.status, 0) << solve.out;
+}
+
 TEST(LevelToolCommandLine, SolveWriteFixesTheOrderInTheFile) {
   fs::path file = Scratch("solve_write.json");
   fs::copy_file(app::FixturePath("order_unsound.json"), file, fs::copy_options::overwrite_existing);

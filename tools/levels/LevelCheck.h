@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -141,12 +142,19 @@ struct Solution {
 // =================================================================================================
 
 /// The level number a file is played as: level_NNN.json is level NNN unless the settings say.
+/// Any other name, or digits too many for a level number (level_99999999999.json), plays as
+/// level 2, the first level past the tutorial.
 inline int LevelNumberOf(const std::filesystem::path& file, const ToolSettings& settings) {
   if (settings.level > 0) return settings.level;
   static const std::regex kName(R"(level_(\d+)\.json)");
   std::smatch m;
   std::string name = file.filename().string();
-  if (std::regex_match(name, m, kName)) return std::max(1, std::stoi(m[1].str()));
+  if (std::regex_match(name, m, kName)) {
+    const std::string digits = m[1].str();
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error == std::errc() && end == digits.data() + digits.size()) return std::max(1, number);
+  }
   return 2;
 }
 
