@@ -190,6 +190,39 @@ TEST(KeyboardCursor, APanelTakesTheKeysWithAVisibleFocusAndEnterPressesIt) {
   EXPECT_TRUE(c->objCursor->ActiveSelf());
 }
 
+TEST(KeyboardCursor, OnTheTitleScreenOnlyPlayTakesTheFocus) {
+  // The title screen lies over the settings card; the keys must not reach the hidden switches
+  // and buttons beneath it (Up from PLAY once landed on a hidden Privacy, Enter opened its note).
+  app::Harness h(ThreeSnakes());
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  KeyboardCursor* c = Cursor(h);
+  ASSERT_NE(c, nullptr);
+  Press(h, eng::Key::Escape);  // the settings panel is made when first shown
+  ASSERT_NE(h.Ui()->pannelSetting, nullptr);
+  auto* panel = h.Ui()->pannelSetting->GetComponent<game::PannelSetting>();
+  ASSERT_NE(panel, nullptr);
+  panel->Home();
+  h.Step();
+  ASSERT_TRUE(panel->obj_Home->ActiveInHierarchy());
+  const int music = panel->useMusic, sound = panel->useSound, rung = panel->useRung;
+  Press(h, eng::Key::Down);  // shows the focus
+  ASSERT_NE(c->focus.Get(), nullptr);
+  EXPECT_EQ(c->focus.Get()->Name(), "BtnPlay");
+  for (eng::Key key : {eng::Key::Up, eng::Key::Left, eng::Key::Right, eng::Key::Down, eng::Key::Up}) {
+    Press(h, key);
+    ASSERT_NE(c->focus.Get(), nullptr);
+    EXPECT_EQ(c->focus.Get()->Name(), "BtnPlay") << "after key " << static_cast<int>(key);
+  }
+  EXPECT_FALSE(panel->obj_Info->ActiveSelf());
+  EXPECT_EQ(panel->useMusic, music);
+  EXPECT_EQ(panel->useSound, sound);
+  EXPECT_EQ(panel->useRung, rung);
+  Press(h, eng::Key::Enter);  // PLAY: back to the level
+  h.Step();
+  EXPECT_FALSE(panel->obj_Home->ActiveInHierarchy());
+  EXPECT_EQ(h.Ui()->TopPanel(), nullptr);
+}
+
 TEST(KeyboardCursor, DigitsPressTheBoosters) {
   // No boosters owned: pressing 1 (Sort) opens its shop, as a tap on the button does.
   app::Harness h(ThreeSnakes());

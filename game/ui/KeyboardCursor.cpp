@@ -10,6 +10,7 @@
 #include "game/core/Actions.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/SnakeManager.h"
+#include "game/ui/PannelSetting.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -81,7 +82,13 @@ std::vector<SnakeManager*> KeyboardCursor::Candidates() const {
 std::vector<eng::UiButton*> KeyboardCursor::PanelButtons() const {
   std::vector<eng::UiButton*> out;
   UIManager* ui = UIManager::Of(GetEngine());
-  if (eng::GameObject* panel = ui ? ui->TopPanel() : nullptr) CollectButtons(panel, out);
+  eng::GameObject* panel = ui ? ui->TopPanel() : nullptr;
+  if (!panel) return out;
+  // The title screen lies over the settings card, which stays up beneath it: only its own
+  // buttons can be seen, so only they take the focus.
+  if (auto* setting = panel->GetComponent<PannelSetting>())
+    if (setting->obj_Home && setting->obj_Home->ActiveInHierarchy()) panel = setting->obj_Home;
+  CollectButtons(panel, out);
   return out;
 }
 
