@@ -7,6 +7,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "engine/render/ColorVision.h"
 
@@ -224,6 +227,17 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else {
       return fail("unknown argument \"" + a + "\" (see --help)");
     }
+  }
+  // A file the run writes at its end must have a folder to go to: say so now, not after the run.
+  const std::pair<const char*, const std::filesystem::path*> outputs[] = {
+      {"--screenshot", &o.screenshot}, {"--report", &o.report}, {"--first-frame-file", &o.firstFrameFile}};
+  for (const auto& [name, file] : outputs) {
+    if (file->empty()) continue;
+    const std::filesystem::path folder = file->parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+      return fail(std::string(name) + " " + file->string() + ": the folder " + folder.string() +
+                  " does not exist");
   }
   std::sort(o.focusLosses.begin(), o.focusLosses.end());
   std::stable_sort(o.resizes.begin(), o.resizes.end(),

@@ -4,6 +4,7 @@
 // the back key; and the result flow: one win display per won level, none after a loss, and the
 // progress events naming the level just played.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,24 @@ TEST(MakersCommandLine, BadKeysAndTextsAreRefusedWithOneLine) {
     EXPECT_FALSE(Parse(args, &error)) << args.back();
     EXPECT_NE(error.find(args[0]), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+TEST(MakersCommandLine, AnOutputFileWhoseFolderIsMissingIsRefusedBeforeTheRun) {
+  const std::string missing =
+      (std::filesystem::temp_directory_path() / "sb_no_such_folder_qa" / "out").string();
+  for (const std::string flag : {"--screenshot", "--report", "--first-frame-file"}) {
+    std::string error;
+    EXPECT_FALSE(Parse({flag, missing}, &error)) << flag;
+    EXPECT_NE(error.find(flag), std::string::npos) << error;
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  // A bare file name (the working folder) and an existing folder are fine.
+  const std::string here = (std::filesystem::temp_directory_path() / "shot.png").string();
+  for (const std::string& file : {std::string("shot.png"), here}) {
+    std::string error;
+    EXPECT_TRUE(Parse({"--screenshot", file, "--report", file + ".json"}, &error)) << file << ": " << error;
   }
 }
 
