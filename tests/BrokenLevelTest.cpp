@@ -17,6 +17,7 @@
 #include "app/Runtime.h"
 #include "content/LevelFile.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Ui.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/KeySave.h"
 #include "game/ui/PannelMessage.h"
@@ -111,6 +112,8 @@ TEST(BrokenLevel, MidRunAMessagePanelOffersTheNextLevelOrAReplay) {
     ASSERT_NE(std::find(panels.begin(), panels.end(), "message"), panels.end());
     auto* message = h.Ui()->pannelMessage->GetComponent<game::PannelMessage>();
     EXPECT_TRUE(gm.lockAllSnake) << "the board waits under the panel";
+    ASSERT_NE(h.Ui()->txtLevel, nullptr);
+    EXPECT_EQ(h.Ui()->txtLevel->text, "LEVEL 2") << "the HUD names the broken level, not level 1 before it";
 
     // Replay once the file is mended: the level plays.
     data.Write(2, good);

@@ -137,7 +137,11 @@ eng::Sequence GameManager::Delay_LoadLevel(float timeLoading) {
     // The level file went bad after the start-up check: say so and offer a way on, rather than
     // leave the player on the loading screen or the last board.
     levelError_ = load->error;
-    if (UIManager* ui = UIManager::Of(GetEngine())) ui->ShowMessage(levelError_);
+    if (UIManager* ui = UIManager::Of(GetEngine())) {
+      // The HUD names the level that cannot be played, not the one played before it.
+      if (ui->txtLevel) ui->txtLevel->text = "LEVEL " + std::to_string(levelNow);
+      ui->ShowMessage(levelError_);
+    }
     co_return;
   }
   float time = 0;
