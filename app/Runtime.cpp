@@ -16,9 +16,9 @@
 #include "app/RandomPlayer.h"
 #include "content/BootConfig.h"
 #include "content/Scenes.h"
-#include "content/art/ArtLibrary.h"
-#include "content/art/ArtSprites.h"
+#include "content/art/ArtStore.h"
 #include "content/sound/SoundBank.h"
+#include "content/sound/SoundCache.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/Physics.h"
@@ -75,6 +75,8 @@ Runtime::~Runtime() {
   services_.reset();
   scenes_.reset();
   renderer_.reset();
+  sprites_.SetSource(nullptr);
+  art_.reset();  // waits for the art cache to be written, if it is being written
   platform_.reset();
   window_.reset();
   if (sdlVideo_) eng::Platform::QuitSdl();
@@ -112,9 +114,11 @@ bool Runtime::Init(const Options& options, std::string* error,
   std::string why;
   auto config = content::LoadBootConfig(dataDir / "boot.json", levelFiles, &why);
   if (!config) return fail(why);
-  // Every shipped level is checked now, as boot.json is: a broken file stops the start with its
-  // name and fields, rather than a hang when the player reaches it.
-  {
+  // Every shipped level is checked before the first scene, as boot.json is: a broken file stops the
+  // start with its name and fields, rather than a hang when the player reaches it. The files are
+  // read on a helper thread while the window comes up (a future of std::async waits for its thread
+  // when dropped, so no way out of Init leaves it reading).
+  std::future<std::string> levelCheck = std::async(std::launch::async, [&dataDir, &config, levelFiles] {
     const content::BoardArea board = content::BoardOf(*config);
     std::string broken;
     int bad = 0;
@@ -126,28 +130,28 @@ bool Runtime::Init(const Options& options, std::string* error,
         broken += "\n" + problem;
       }
     }
-    if (bad)
-      return fail(std::to_string(bad) + (bad == 1 ? " level file is" : " level files are") +
-                  " broken:" + broken);
-  }
+    if (!bad) return std::string();
+    return std::to_string(bad) + (bad == 1 ? " level file is" : " level files are") + " broken:" + broken;
+  });
 
   // Sounds and pictures are made on helper threads while the settings, the window and the
   // renderer come up: pure computation and file reads that share nothing with the main thread.
   const bool wantPixels = !options.headless || !options.screenshot.empty();
+  // Both are kept in the save folder's cache after the first start.
+  const std::filesystem::path cacheDir = memoryStore ? std::filesystem::path() : saveDir / "cache";
+  // Written by the sound job until it is joined; declared before the job, so it outlives it.
+  std::vector<std::string> soundReports;
   std::future<std::unique_ptr<content::SoundBank>> soundJob;
   if (!options.headless)
-    soundJob = std::async(std::launch::async, [] { return std::make_unique<content::SoundBank>(); });
-  std::vector<std::pair<eng::LogLevel, std::string>> artLines;  // the art cache's reports
-  std::future<std::vector<content::SpriteArt>> artJob;
-  if (wantPixels) {
-    std::filesystem::path cache = memoryStore ? std::filesystem::path() : saveDir / "cache";
-    artJob = std::async(std::launch::async, [cache, &artLines] {
-      eng::Log artLog;
-      artLog.SetEcho(false);
-      artLog.SetSink(
-          [&artLines](eng::LogLevel level, std::string_view line) { artLines.emplace_back(level, line); });
-      return cache.empty() ? content::DrawAllArt() : content::LoadOrDrawArt(cache, &artLog);
+    soundJob = std::async(std::launch::async, [&cacheDir, &soundReports] {
+      return cacheDir.empty() ? std::make_unique<content::SoundBank>()
+                              : content::LoadOrMakeSounds(cacheDir, soundReports);
     });
+  if (wantPixels) {
+    // Pictures come as the scenes ask for them: the loading screen's first.
+    art_ = std::make_unique<content::ArtStore>(cacheDir);
+    art_->SetLog(&log_);
+    sprites_.SetSource(art_.get());
   }
 
   // Settings, analytics.
@@ -164,14 +168,17 @@ bool Runtime::Init(const Options& options, std::string* error,
   // Window or not.
   if (!options.headless) {
     std::string whyNot;
-    if (!eng::Window::IsAvailable(&whyNot))
-      return fail("no display (" + whyNot + "): run with --headless, or under xvfb-run");
     sdlVideo_ = true;
     eng::WindowDef def;
     def.width = options.width;
     def.height = options.height;
+    // Create() starts SDL's video itself and says "no display: ..." when there is none (asking
+    // Window::IsAvailable() first would start and stop it once more, a round trip to the display).
     window_ = eng::Window::Create(def, &whyNot);
-    if (!window_) return fail("cannot open the window: " + whyNot);
+    if (!window_)
+      return fail(whyNot.starts_with("no display")
+                      ? "no display (" + whyNot + "): run with --headless, or under xvfb-run"
+                      : "cannot open the window: " + whyNot);
     eng::RendererOptions ro;
     ro.forceSoftware = options.softwareRender;
     renderer_ = eng::Renderer::CreateForWindow(*window_, ro, &whyNot);
@@ -191,16 +198,12 @@ bool Runtime::Init(const Options& options, std::string* error,
   }
   if (soundJob.valid()) {
     sounds_ = soundJob.get();
+    for (const std::string& line : soundReports) log_.Warn(line);
     if (!audio_->IsNull())
       for (const eng::AudioClip* clip : sounds_->All()) audio_->Register(*clip);
   }
 
-  // Pictures (only when something is drawn).
-  if (artJob.valid()) {
-    std::vector<content::SpriteArt> art = artJob.get();
-    for (const auto& [level, line] : artLines) log_.Write(level, line);
-    content::AddArtSprites(std::move(art), sprites_);
-  }
+  if (std::string broken = levelCheck.get(); !broken.empty()) return fail(broken);
 
   // Engine and modules.
   engine_ = std::make_unique<eng::Engine>(options.seed.value_or(0), options.seed.has_value());

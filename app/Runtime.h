@@ -27,6 +27,7 @@ class Window;
 }  // namespace eng
 
 namespace content {
+class ArtStore;
 class GameScenes;
 class SoundBank;
 }  // namespace content
@@ -114,6 +115,7 @@ class Runtime {
   std::unique_ptr<eng::Haptics> haptics_;
   std::unique_ptr<eng::AnalyticsSink> analytics_;
   std::unique_ptr<content::SoundBank> sounds_;
+  std::unique_ptr<content::ArtStore> art_;  // where the sprites come from (when anything is drawn)
   eng::SpriteLibrary sprites_;
   std::unique_ptr<eng::Window> window_;
   std::unique_ptr<eng::Platform> platform_;  // the window's events and clock, or the null twin

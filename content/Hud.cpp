@@ -80,8 +80,8 @@ const eng::Sprite* Derived(eng::Engine& e, const std::string& name, const std::s
   eng::SpriteLibrary* lib = Library(e);
   if (!lib) return nullptr;
   if (const eng::Sprite* done = lib->Find(name)) return done;
-  const eng::Sprite* src = lib->Find(from);
-  if (!src || src->image.Empty()) return nullptr;
+  eng::Sprite* src = lib->Find(from);
+  if (!src || !src->EnsurePixels()) return nullptr;
   eng::Sprite s;
   s.name = name;
   s.pixelsPerUnit = src->pixelsPerUnit;

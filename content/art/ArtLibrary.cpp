@@ -1,7 +1,12 @@
 #include "content/art/ArtLibrary.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -150,10 +155,13 @@ std::vector<std::string> ArtNames() {
 // ---- Cache ------------------------------------------------------------------------------------
 //
 // File layout, little-endian:
-//   magic "SBART\r\n\x1a" (8 bytes) | u32 art version | u32 picture count | u64 payload bytes |
-//   u64 payload hash | payload
-// payload, per picture: u32 name length | name | i32 width | i32 height | f32 pixelsPerUnit |
-//   f32 pivot x | f32 pivot y | i32 slice border | width * height * 4 bytes RGBA
+//   magic "SBART\r\n\x1a" (8 bytes) | u32 art version | u32 picture count | u64 index bytes |
+//   u64 index hash | index | pixels
+// index, per picture: u32 name length | name | i32 width | i32 height | f32 pixelsPerUnit |
+//   f32 pivot x | f32 pivot y | i32 slice border | u64 pixel hash
+// pixels: each picture's width * height * 4 bytes RGBA, in index order, nothing between them.
+// The index is read and checked at start-up; a picture's pixels are read, and checked against their
+// own hash, only when the picture is wanted, with one read straight into its image.
 // The "\r\n\x1a" tail of the magic catches files mangled by text-mode copies.
 
 namespace {
@@ -161,8 +169,9 @@ namespace {
 constexpr char kMagic[8] = {'S', 'B', 'A', 'R', 'T', '\r', '\n', '\x1a'};
 constexpr size_t kHeaderSize = 8 + 4 + 4 + 8 + 8;
 constexpr int kMaxSide = 8192;
+constexpr uint64_t kMaxIndexBytes = 1 << 24;
 
-// 64-bit hash over the payload, eight bytes at a time (fast enough for tens of megabytes).
+// 64-bit hash, eight bytes at a time (fast enough for tens of megabytes).
 uint64_t HashBytes(const uint8_t* data, size_t size) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
   size_t i = 0;
@@ -195,13 +204,23 @@ struct Reader {
     p += sizeof(T);
     return true;
   }
-  bool Bytes(void* dst, size_t n) {
-    if (static_cast<size_t>(end - p) < n) return false;
-    std::memcpy(dst, p, n);
-    p += n;
-    return true;
-  }
 };
+
+// Reads exactly `size` bytes at `offset`, however the system splits the read.
+bool ReadAt(int fd, void* dst, size_t size, uint64_t offset) {
+  auto* out = static_cast<uint8_t*>(dst);
+  while (size > 0) {
+    ssize_t n = pread(fd, out, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    out += n, size -= static_cast<size_t>(n), offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+size_t PixelBytes(const SpriteArt& a) {
+  return static_cast<size_t>(a.image.width) * static_cast<size_t>(a.image.height) * 4;
+}
 
 }  // namespace
 
@@ -210,27 +229,31 @@ std::filesystem::path ArtCachePath(const std::filesystem::path& cacheDir) {
 }
 
 bool WriteArtCache(const std::filesystem::path& file, const std::vector<SpriteArt>& art) {
-  std::vector<uint8_t> payload;
-  size_t bytes = 0;
-  for (const SpriteArt& a : art) bytes += 4 + a.name.size() + 24 + a.image.rgba.size();
-  payload.reserve(bytes);
-  for (const SpriteArt& a : art) {
-    Put<uint32_t>(payload, static_cast<uint32_t>(a.name.size()));
-    payload.insert(payload.end(), a.name.begin(), a.name.end());
-    Put<int32_t>(payload, a.image.width);
-    Put<int32_t>(payload, a.image.height);
-    Put<float>(payload, a.pixelsPerUnit);
-    Put<float>(payload, a.pivot.x);
-    Put<float>(payload, a.pivot.y);
-    Put<int32_t>(payload, a.sliceBorder);
-    payload.insert(payload.end(), a.image.rgba.begin(), a.image.rgba.end());
+  std::vector<const SpriteArt*> pictures;
+  pictures.reserve(art.size());
+  for (const SpriteArt& a : art) pictures.push_back(&a);
+  return WriteArtCache(file, pictures);
+}
+
+bool WriteArtCache(const std::filesystem::path& file, const std::vector<const SpriteArt*>& art) {
+  std::vector<uint8_t> index;
+  for (const SpriteArt* a : art) {
+    Put<uint32_t>(index, static_cast<uint32_t>(a->name.size()));
+    index.insert(index.end(), a->name.begin(), a->name.end());
+    Put<int32_t>(index, a->image.width);
+    Put<int32_t>(index, a->image.height);
+    Put<float>(index, a->pixelsPerUnit);
+    Put<float>(index, a->pivot.x);
+    Put<float>(index, a->pivot.y);
+    Put<int32_t>(index, a->sliceBorder);
+    Put<uint64_t>(index, HashBytes(a->image.rgba.data(), std::min(PixelBytes(*a), a->image.rgba.size())));
   }
   std::vector<uint8_t> header;
   header.insert(header.end(), kMagic, kMagic + 8);
   Put<uint32_t>(header, kArtVersion);
   Put<uint32_t>(header, static_cast<uint32_t>(art.size()));
-  Put<uint64_t>(header, payload.size());
-  Put<uint64_t>(header, HashBytes(payload.data(), payload.size()));
+  Put<uint64_t>(header, index.size());
+  Put<uint64_t>(header, HashBytes(index.data(), index.size()));
 
   // Write beside the target and rename, so a crash mid-write never leaves a half file under the name.
   std::filesystem::path tmp = file;
@@ -239,7 +262,10 @@ bool WriteArtCache(const std::filesystem::path& file, const std::vector<SpriteAr
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    out.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    out.write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
+    for (const SpriteArt* a : art)
+      out.write(reinterpret_cast<const char*>(a->image.rgba.data()),
+                static_cast<std::streamsize>(std::min(PixelBytes(*a), a->image.rgba.size())));
     out.flush();
     if (!out) {
       out.close();
@@ -257,95 +283,128 @@ bool WriteArtCache(const std::filesystem::path& file, const std::vector<SpriteAr
   return true;
 }
 
-bool ReadArtCache(const std::filesystem::path& file, std::vector<SpriteArt>& out, std::string& why) {
-  out.clear();
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) {
+ArtCacheReader::~ArtCacheReader() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool ArtCacheReader::Open(const std::filesystem::path& file, std::string& why) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  entries_.clear();
+  file_ = file;
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     why = "no cache file";
     return false;
   }
-  std::streamoff fileSize = in.tellg();
-  if (fileSize < 0) {
+  struct stat st {};
+  uint8_t header[kHeaderSize];
+  if (fstat(fd, &st) != 0 || st.st_size < 0) {
+    close(fd);
     why = "cannot read the file";
     return false;
   }
-  std::vector<uint8_t> data(static_cast<size_t>(fileSize));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-    why = "cannot read the file";
-    return false;
-  }
-  if (data.size() < kHeaderSize || std::memcmp(data.data(), kMagic, 8) != 0) {
+  const auto fileSize = static_cast<uint64_t>(st.st_size);
+  if (fileSize < kHeaderSize || !ReadAt(fd, header, kHeaderSize, 0) || std::memcmp(header, kMagic, 8) != 0) {
+    close(fd);
     why = "not an art cache (bad header)";
     return false;
   }
-  Reader r{data.data() + 8, data.data() + data.size()};
+  Reader h{header + 8, header + kHeaderSize};
   uint32_t version = 0, count = 0;
-  uint64_t payloadSize = 0, hash = 0;
-  r.Get(version);
-  r.Get(count);
-  r.Get(payloadSize);
-  r.Get(hash);
-  if (version != kArtVersion) {
-    why = "written by art version " + std::to_string(version) + ", this build draws version " +
-          std::to_string(kArtVersion);
+  uint64_t indexSize = 0, indexHash = 0;
+  h.Get(version);
+  h.Get(count);
+  h.Get(indexSize);
+  h.Get(indexHash);
+  auto fail = [&](std::string reason) {
+    close(fd);
+    entries_.clear();
+    why = std::move(reason);
     return false;
-  }
-  if (payloadSize != data.size() - kHeaderSize) {
-    why = "size mismatch: header says " + std::to_string(payloadSize) + " payload bytes, file has " +
-          std::to_string(data.size() - kHeaderSize) + " (truncated?)";
-    return false;
-  }
-  if (HashBytes(r.p, payloadSize) != hash) {
-    why = "payload hash mismatch (corrupt)";
-    return false;
-  }
-  std::vector<SpriteArt> art;
-  art.reserve(count);
+  };
+  if (version != kArtVersion)
+    return fail("written by art version " + std::to_string(version) + ", this build draws version " +
+                std::to_string(kArtVersion));
+  if (indexSize > kMaxIndexBytes || indexSize > fileSize - kHeaderSize)
+    return fail("size mismatch: the index runs past the end of the file (truncated?)");
+  std::vector<uint8_t> index(indexSize);
+  if (!ReadAt(fd, index.data(), index.size(), kHeaderSize)) return fail("cannot read the file");
+  if (HashBytes(index.data(), index.size()) != indexHash) return fail("index hash mismatch (corrupt)");
+  Reader r{index.data(), index.data() + index.size()};
+  uint64_t offset = kHeaderSize + indexSize;
+  entries_.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
-    SpriteArt a;
+    Entry e;
     uint32_t nameLen = 0;
-    int32_t w = 0, h = 0, slice = 0;
+    int32_t w = 0, hgt = 0, slice = 0;
     float ppu = 0, px = 0, py = 0;
-    if (!r.Get(nameLen) || nameLen > 256 || static_cast<size_t>(r.end - r.p) < nameLen) {
-      why = "picture " + std::to_string(i) + ": bad name length";
-      return false;
-    }
-    a.name.assign(reinterpret_cast<const char*>(r.p), nameLen);
+    if (!r.Get(nameLen) || nameLen > 256 || static_cast<size_t>(r.end - r.p) < nameLen)
+      return fail("picture " + std::to_string(i) + ": bad name length");
+    e.art.name.assign(reinterpret_cast<const char*>(r.p), nameLen);
     r.p += nameLen;
-    if (!r.Get(w) || !r.Get(h) || !r.Get(ppu) || !r.Get(px) || !r.Get(py) || !r.Get(slice) || w <= 0 ||
-        h <= 0 || w > kMaxSide || h > kMaxSide || !(ppu > 0)) {
-      why = "picture '" + a.name + "': bad size or scale";
-      return false;
-    }
-    a.image.width = w;
-    a.image.height = h;
-    a.image.rgba.resize(static_cast<size_t>(w) * h * 4);
-    if (!r.Bytes(a.image.rgba.data(), a.image.rgba.size())) {
-      why = "picture '" + a.name + "': pixels cut short";
-      return false;
-    }
-    a.pixelsPerUnit = ppu;
-    a.pivot = {px, py};
-    a.sliceBorder = slice;
-    art.push_back(std::move(a));
+    if (!r.Get(w) || !r.Get(hgt) || !r.Get(ppu) || !r.Get(px) || !r.Get(py) || !r.Get(slice) ||
+        !r.Get(e.hash) || w <= 0 || hgt <= 0 || w > kMaxSide || hgt > kMaxSide || !(ppu > 0))
+      return fail("picture '" + e.art.name + "': bad size or scale");
+    e.art.image.width = w;
+    e.art.image.height = hgt;
+    e.art.pixelsPerUnit = ppu;
+    e.art.pivot = {px, py};
+    e.art.sliceBorder = slice;
+    e.offset = offset;
+    offset += PixelBytes(e.art);
+    entries_.push_back(std::move(e));
   }
-  if (r.p != r.end) {
-    why = "trailing bytes after the last picture";
-    return false;
-  }
+  if (r.p != r.end) return fail("trailing bytes after the last picture's entry");
+  if (offset != fileSize)
+    return fail("size mismatch: the index says " + std::to_string(offset) + " bytes, the file has " +
+                std::to_string(fileSize) + " (truncated?)");
   // A cache of the right version must hold exactly the pictures this build draws.
   std::vector<std::string> expected = ArtNames();
-  if (art.size() != expected.size()) {
-    why = "holds " + std::to_string(art.size()) + " pictures, expected " + std::to_string(expected.size());
+  if (entries_.size() != expected.size())
+    return fail("holds " + std::to_string(entries_.size()) + " pictures, expected " +
+                std::to_string(expected.size()));
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].art.name != expected[i])
+      return fail("picture " + std::to_string(i) + " is '" + entries_[i].art.name + "', expected '" +
+                  expected[i] + "'");
+  fd_ = fd;
+  return true;
+}
+
+bool ArtCacheReader::Read(size_t i, SpriteArt& out, std::string& why) const {
+  if (fd_ < 0 || i >= entries_.size()) {
+    why = "no such picture";
     return false;
   }
-  for (size_t i = 0; i < art.size(); ++i) {
-    if (art[i].name != expected[i]) {
-      why = "picture " + std::to_string(i) + " is '" + art[i].name + "', expected '" + expected[i] + "'";
-      return false;
-    }
+  const Entry& e = entries_[i];
+  out.name = e.art.name;
+  out.pixelsPerUnit = e.art.pixelsPerUnit;
+  out.pivot = e.art.pivot;
+  out.sliceBorder = e.art.sliceBorder;
+  out.image.width = e.art.image.width;
+  out.image.height = e.art.image.height;
+  out.image.rgba.resize(PixelBytes(e.art));
+  if (!ReadAt(fd_, out.image.rgba.data(), out.image.rgba.size(), e.offset)) {
+    why = "picture '" + e.art.name + "': pixels cut short (truncated?)";
+    out.image = {};
+    return false;
   }
+  if (HashBytes(out.image.rgba.data(), out.image.rgba.size()) != e.hash) {
+    why = "picture '" + e.art.name + "': pixel hash mismatch (corrupt)";
+    out.image = {};
+    return false;
+  }
+  return true;
+}
+
+bool ReadArtCache(const std::filesystem::path& file, std::vector<SpriteArt>& out, std::string& why) {
+  out.clear();
+  ArtCacheReader reader;
+  if (!reader.Open(file, why)) return false;
+  std::vector<SpriteArt> art(reader.Count());
+  for (size_t i = 0; i < art.size(); ++i)
+    if (!reader.Read(i, art[i], why)) return false;
   out = std::move(art);
   return true;
 }

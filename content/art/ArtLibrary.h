@@ -29,8 +29,9 @@ struct SpriteArt {
 /// Pixels per world unit of every board picture.
 inline constexpr float kBoardPixelsPerUnit = 128.0f;
 
-/// Bump whenever any drawing changes, so that caches written by older builds are redrawn.
-inline constexpr uint32_t kArtVersion = 11;
+/// Bump whenever any drawing or the cache layout changes, so that caches written by older builds are
+/// redrawn.
+inline constexpr uint32_t kArtVersion = 12;
 
 /// Draws every picture, in a fixed order. Deterministic: the same build gives the same pixels.
 std::vector<SpriteArt> DrawAllArt();
@@ -49,6 +50,7 @@ std::vector<std::string> ArtNames();
 /// Reads the pictures from `cacheDir`/art_cache.bin when that file was written by this art version and
 /// is whole; otherwise draws them and (re)writes the file. A damaged or foreign file is reported on
 /// `log` (when given) and replaced, never trusted. Failing to write the cache is reported, not fatal.
+/// (The game itself reads the cache picture by picture, as scenes ask: see ArtStore.)
 std::vector<SpriteArt> LoadOrDrawArt(const std::filesystem::path& cacheDir, eng::Log* log = nullptr);
 
 /// The cache file inside `cacheDir`.
@@ -56,9 +58,43 @@ std::filesystem::path ArtCachePath(const std::filesystem::path& cacheDir);
 
 /// Writes `art` to `file` (via a temporary file and a rename). Returns false on any I/O error.
 bool WriteArtCache(const std::filesystem::path& file, const std::vector<SpriteArt>& art);
+bool WriteArtCache(const std::filesystem::path& file, const std::vector<const SpriteArt*>& art);
 
-/// Reads a cache written by WriteArtCache. Returns false, with the reason in `why`, when the file is
-/// missing, from another art version, truncated or corrupt; `out` is then left empty.
+/// A cache file opened for reading one picture at a time: Open() reads and checks the header and the
+/// index (sizes, names, the index's own hash) without touching any pixels; Read() reads one picture's
+/// pixels with a single read and checks them against that picture's hash. Read() may be called from
+/// any thread.
+class ArtCacheReader {
+ public:
+  ArtCacheReader() = default;
+  ~ArtCacheReader();
+  ArtCacheReader(const ArtCacheReader&) = delete;
+  ArtCacheReader& operator=(const ArtCacheReader&) = delete;
+
+  /// False, with the reason in `why`, when the file is missing, from another art version, cut short,
+  /// longer than its index says, or its index is corrupt or names other pictures than this build's.
+  bool Open(const std::filesystem::path& file, std::string& why);
+  /// Pictures in the file, in ArtNames() order.
+  size_t Count() const { return entries_.size(); }
+  /// Picture `i` whole. False, with the reason, when its pixels cannot be read or fail their hash.
+  bool Read(size_t i, SpriteArt& out, std::string& why) const;
+  /// Picture `i`'s name, size and placement, without pixels (i < Count()).
+  const SpriteArt& Info(size_t i) const { return entries_[i].art; }
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  struct Entry {
+    SpriteArt art;  // name, size and placement; no pixels
+    uint64_t offset = 0;
+    uint64_t hash = 0;
+  };
+  std::filesystem::path file_;
+  std::vector<Entry> entries_;
+  int fd_ = -1;
+};
+
+/// Reads a whole cache written by WriteArtCache. Returns false, with the reason in `why`, when the
+/// file is missing, from another art version, truncated or corrupt; `out` is then left empty.
 bool ReadArtCache(const std::filesystem::path& file, std::vector<SpriteArt>& out, std::string& why);
 
 }  // namespace content

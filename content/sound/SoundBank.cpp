@@ -515,6 +515,18 @@ SoundBank::SoundBank()
       all_{&sound_BtnClick, &sound_Eff_Coin, &sound_Snake_DoneMove, &sound_Snake_EatFood,
            &sound_PhaoHoa,  &sound_Win,      &music_Home,           &music_GamePlay} {}
 
+SoundBank::SoundBank(std::array<eng::AudioClip, 8> clips)
+    : sound_BtnClick(std::move(clips[0])),
+      sound_Eff_Coin(std::move(clips[1])),
+      sound_Snake_DoneMove(std::move(clips[2])),
+      sound_Snake_EatFood(std::move(clips[3])),
+      sound_PhaoHoa(std::move(clips[4])),
+      sound_Win(std::move(clips[5])),
+      music_Home(std::move(clips[6])),
+      music_GamePlay(std::move(clips[7])),
+      all_{&sound_BtnClick, &sound_Eff_Coin, &sound_Snake_DoneMove, &sound_Snake_EatFood,
+           &sound_PhaoHoa,  &sound_Win,      &music_Home,           &music_GamePlay} {}
+
 const eng::AudioClip* SoundBank::Find(std::string_view name) const {
   for (const eng::AudioClip* clip : all_)
     if (clip->name == name) return clip;

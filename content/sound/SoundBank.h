@@ -16,6 +16,14 @@ class SoundBank {
  public:
   /// Synthesises every clip. Deterministic: the same samples on every run.
   SoundBank();
+  /// A bank of clips made before (read back from the sound cache), in kClipNames order. Each clip
+  /// must carry its name.
+  explicit SoundBank(std::array<eng::AudioClip, 8> clips);
+
+  /// Every clip's name, in All() order.
+  static constexpr std::array<std::string_view, 8> kClipNames = {
+      "sound_BtnClick", "sound_Eff_Coin", "sound_Snake_DoneMove", "sound_Snake_EatFood",
+      "sound_PhaoHoa",  "sound_Win",      "music_Home",           "music_GamePlay"};
   SoundBank(const SoundBank&) = delete;
   SoundBank& operator=(const SoundBank&) = delete;
 

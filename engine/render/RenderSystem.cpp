@@ -32,7 +32,7 @@ RenderSystem::~RenderSystem() {
 TextureId RenderSystem::TextureOf(const Sprite* sprite, bool keepPixels) {
   if (!sprite || !renderer_) return {};
   auto* s = const_cast<Sprite*>(sprite);
-  if (s->texture == 0 && !s->image.Empty()) {
+  if (s->texture == 0 && s->EnsurePixels()) {
     s->texture = renderer_->Upload(s->image, s->name).value;
     if (s->texture && !keepPixels) s->image = Image{};  // the renderer keeps the pixels now
   }

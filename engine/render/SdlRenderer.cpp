@@ -20,6 +20,12 @@ void SetError(std::string* error, std::string message) {
   if (error) *error = std::move(message);
 }
 
+bool HasTransparentTexel(const Image& image) {
+  for (size_t i = 3; i < image.rgba.size(); i += 4)
+    if (image.rgba[i] == 0) return true;
+  return false;
+}
+
 bool SoftwareForcedByEnvironment() {
   const char* v = std::getenv("SNAKEBELT_SOFTWARE_RENDER");
   return v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0 || std::strcmp(v, "yes") == 0);
@@ -160,7 +166,9 @@ class SdlRenderer final : public Renderer {
   bool UpdateNative(void* native, const Image& image, bool bleed) override {
     const Image* src = &image;
     Image bled;
-    if (bleed) {
+    // Only pictures with fully transparent texels have edges to fill: an opaque one (a full-screen
+    // background) goes straight through, without an extra copy of its pixels.
+    if (bleed && HasTransparentTexel(image)) {
       bled = image;
       BleedTransparentEdges(bled);
       src = &bled;

@@ -2,6 +2,15 @@
 
 namespace eng {
 
+bool Sprite::EnsurePixels() {
+  if (image.Empty() && pixelSource) {
+    SpriteSource* source = pixelSource;
+    pixelSource = nullptr;
+    source->LoadPixels(*this);
+  }
+  return !image.Empty();
+}
+
 Sprite* SpriteLibrary::Add(Sprite sprite) {
   auto owned = std::make_unique<Sprite>(std::move(sprite));
   Sprite* raw = owned.get();
@@ -11,7 +20,18 @@ Sprite* SpriteLibrary::Add(Sprite sprite) {
 
 Sprite* SpriteLibrary::Find(const std::string& name) const {
   auto it = sprites_.find(name);
-  return it == sprites_.end() ? nullptr : it->second.get();
+  if (it != sprites_.end()) return it->second.get();
+  if (!source_ || missing_.contains(name)) return nullptr;
+  std::optional<Sprite> made = source_->Make(name);
+  if (!made) {
+    missing_.insert(name);
+    return nullptr;
+  }
+  made->name = name;
+  auto owned = std::make_unique<Sprite>(std::move(*made));
+  Sprite* raw = owned.get();
+  sprites_[name] = std::move(owned);
+  return raw;
 }
 
 namespace {

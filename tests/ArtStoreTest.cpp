@@ -1,0 +1,245 @@
+// The art store the game takes its pictures from: a new save folder draws (the pictures asked for
+// first) and writes the cache; a used one gives sizes from the cache's index at once and reads
+// pixels only when a picture is drawn; a damaged cache, found at start-up or at one picture, is
+// reported, redrawn and replaced, never trusted.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/art/ArtLibrary.h"
+#include "content/art/ArtStore.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using content::ArtStore;
+using content::SpriteArt;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "sb-store-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<char> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
+  std::vector<char> bytes(static_cast<size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+void WriteAll(const fs::path& p, const std::vector<char>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& what) {
+  for (const std::string& l : lines)
+    if (l.find(what) != std::string::npos) return true;
+  return false;
+}
+
+// A picture that is drawn turned for segments, and one that is not.
+const std::string kBody = "snake/body_4_0_2_1";
+const std::string kLoading = "ui/loading_bg";
+
+// One store in a new folder draws everything once for the suite; its cache is the good one.
+class ArtStoreTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempDir();
+    eng::Log log;
+    log.SetEcho(false);
+    {
+      ArtStore store(folder_->path());
+      store.SetLog(&log);
+      // Asked for before the drawing is done: the store waits for that picture alone.
+      std::optional<eng::Sprite> first = store.Make(kLoading);
+      firstHadPixels_ = first && first->pixelSource == nullptr && !first->image.Empty();
+      store.Finish();
+      drawingReports_ = log.Lines();
+    }
+    good_ = new std::vector<SpriteArt>();
+    std::string why;
+    goodReadable_ = content::ReadArtCache(content::ArtCachePath(folder_->path()), *good_, why);
+    goodWhy_ = why;
+  }
+  static void TearDownTestSuite() {
+    delete good_;
+    delete folder_;
+    good_ = nullptr;
+    folder_ = nullptr;
+  }
+  static const SpriteArt& Good(const std::string& name) {
+    for (const SpriteArt& a : *good_)
+      if (a.name == name) return a;
+    ADD_FAILURE() << "no picture " << name;
+    static const SpriteArt none{};
+    return none;
+  }
+  // A copy of the good cache in a folder of its own.
+  static void CopyGoodCache(const fs::path& dir) {
+    fs::copy_file(content::ArtCachePath(folder_->path()), content::ArtCachePath(dir));
+  }
+
+  static TempDir* folder_;
+  static std::vector<SpriteArt>* good_;
+  static bool goodReadable_, firstHadPixels_;
+  static std::string goodWhy_;
+  static std::vector<std::string> drawingReports_;
+};
+
+TempDir* ArtStoreTest::folder_ = nullptr;
+std::vector<SpriteArt>* ArtStoreTest::good_ = nullptr;
+bool ArtStoreTest::goodReadable_ = false;
+bool ArtStoreTest::firstHadPixels_ = false;
+std::string ArtStoreTest::goodWhy_;
+std::vector<std::string> ArtStoreTest::drawingReports_;
+
+TEST_F(ArtStoreTest, NewFolderDrawsEveryPictureAndWritesTheCache) {
+  EXPECT_TRUE(firstHadPixels_) << "a picture asked for while drawing comes whole";
+  ASSERT_TRUE(goodReadable_) << goodWhy_;
+  EXPECT_EQ(good_->size(), content::ArtNames().size());
+  EXPECT_TRUE(drawingReports_.empty()) << drawingReports_.front();
+  // The drawn pictures are the art library's, in its order.
+  std::vector<std::string> names = content::ArtNames();
+  for (size_t i = 0; i < good_->size(); ++i) ASSERT_EQ((*good_)[i].name, names[i]);
+}
+
+TEST_F(ArtStoreTest, UsedFolderGivesSizesAtOnceAndPixelsWhenDrawn) {
+  ASSERT_TRUE(goodReadable_) << goodWhy_;
+  TempDir dir;
+  // A valid cache whose pixels differ from what drawing gives: only reading it can return them.
+  std::vector<SpriteArt> marked = *good_;
+  for (SpriteArt& a : marked)
+    if (a.name == kBody) a.image.rgba[0] ^= 0x5A;
+  ASSERT_TRUE(content::WriteArtCache(content::ArtCachePath(dir.path()), marked));
+  eng::Log log;
+  log.SetEcho(false);
+  ArtStore store(dir.path());
+  store.SetLog(&log);
+  eng::SpriteLibrary sprites;
+  sprites.SetSource(&store);
+
+  eng::Sprite* body = sprites.Find(kBody);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(sprites.Find(kBody), body) << "found once, kept";
+  EXPECT_TRUE(store.ReadingCache());
+  EXPECT_TRUE(body->image.Empty()) << "no pixels read before the picture is drawn";
+  EXPECT_EQ(body->pixelSource, &store);
+  const SpriteArt& drawn = Good(kBody);
+  // Body pieces are shown turned a quarter turn: width and height trade places.
+  EXPECT_EQ(body->pixelWidth, drawn.image.height);
+  EXPECT_EQ(body->pixelHeight, drawn.image.width);
+  EXPECT_EQ(body->pixelsPerUnit, drawn.pixelsPerUnit);
+
+  ASSERT_TRUE(body->EnsurePixels());
+  EXPECT_EQ(body->pixelSource, nullptr);
+  EXPECT_EQ(body->image.width, body->pixelWidth);
+  EXPECT_EQ(body->image.height, body->pixelHeight);
+  // Turned clockwise: the picture's bottom-left texel is now the top-left one.
+  const size_t bottomLeft = static_cast<size_t>(drawn.image.height - 1) * drawn.image.width * 4;
+  EXPECT_EQ(body->image.rgba[0], drawn.image.rgba[bottomLeft]);
+  // ... and the marked texel, the picture's top-left, is now its top-right.
+  const size_t topRight = static_cast<size_t>(body->image.width - 1) * 4;
+  EXPECT_EQ(body->image.rgba[topRight], drawn.image.rgba[0] ^ 0x5A) << "read from the cache, not drawn";
+
+  const eng::Sprite* loading = sprites.Find(kLoading);
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->pixelWidth, Good(kLoading).image.width);
+  EXPECT_EQ(sprites.Find("no/such_picture"), nullptr);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}
+
+TEST_F(ArtStoreTest, DamagedCacheIsReportedRedrawnAndReplaced) {
+  ASSERT_TRUE(goodReadable_) << goodWhy_;
+  const std::vector<char> good = ReadAll(content::ArtCachePath(folder_->path()));
+  // Where kBody's pixels start: the header and index are followed by the pictures in order.
+  size_t bodyAt = good.size();
+  for (size_t i = good_->size(); i-- > 0;) {
+    bodyAt -= (*good_)[i].image.rgba.size();
+    if ((*good_)[i].name == kBody) break;
+  }
+  struct Case {
+    const char* what;
+    std::vector<char> bytes;
+    const char* reported;  // in the warning, beside the file's name
+  };
+  std::vector<Case> cases;
+  cases.push_back({"cut short", std::vector<char>(good.begin(), good.end() - 100), "truncated"});
+  std::vector<char> flipped = good;
+  flipped[bodyAt + 7] ^= 0x01;
+  cases.push_back({"one picture's pixels damaged", flipped, "pixel hash mismatch"});
+  std::vector<char> version = good;
+  version[8] = static_cast<char>(version[8] + 1);
+  cases.push_back({"another art version", version, "art version"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = content::ArtCachePath(dir.path());
+    WriteAll(file, c.bytes);
+    eng::Log log;
+    log.SetEcho(false);
+    {
+      ArtStore store(dir.path());
+      store.SetLog(&log);
+      std::optional<eng::Sprite> body = store.Make(kBody);
+      ASSERT_TRUE(body);
+      ASSERT_TRUE(body->EnsurePixels());
+      std::optional<SpriteArt> again = store.Picture(kBody);
+      ASSERT_TRUE(again);
+      EXPECT_EQ(again->image.rgba, Good(kBody).image.rgba) << "the damaged picture is drawn again";
+      store.Finish();
+    }
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_TRUE(Contains(log.Lines(), file.string())) << log.Lines().front();
+    EXPECT_TRUE(Contains(log.Lines(), c.reported)) << log.Lines().front();
+    EXPECT_EQ(ReadAll(file), good) << "the cache is written whole again";
+  }
+}
+
+TEST(ArtStore, WithoutACacheFolderOrAWritableOneThePicturesStillCome) {
+  TempDir dir;
+  const fs::path notADir = dir.path() / "plain_file";  // nothing can be written under a file
+  WriteAll(notADir, {'x'});
+  for (const fs::path& folder : {fs::path(), notADir}) {
+    SCOPED_TRACE(folder.string());
+    eng::Log log;
+    log.SetEcho(false);
+    {
+      ArtStore store(folder);
+      store.SetLog(&log);
+      std::optional<eng::Sprite> s = store.Make(kLoading);
+      ASSERT_TRUE(s);
+      EXPECT_FALSE(s->image.Empty());
+      EXPECT_FALSE(store.Make("no/such_picture"));
+      store.Finish();
+      EXPECT_FALSE(store.ReadingCache());
+      EXPECT_TRUE(store.Make(kBody)) << "still there after the drawing ended";
+    }
+    EXPECT_EQ(Contains(log.Lines(), "could not be written"), !folder.empty());
+  }
+}
+
+}  // namespace
