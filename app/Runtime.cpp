@@ -299,6 +299,9 @@ void Runtime::Step() {
     std::ofstream(options_.firstFrameFile)
         << static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec << "\n";
   }
+  // Pictures still being drawn when the first frame went out (a new save folder) are waited for
+  // now, behind the loading screen, before anything can build a level and measure them.
+  if (frames_ == 1) sprites_.CompletePending();
   platform_->EndFrame(engine_->TargetFrameRate());
 }
 

@@ -74,9 +74,17 @@ class ArtStoreTest : public ::testing::Test {
     {
       ArtStore store(folder_->path());
       store.SetLog(&log);
-      // Asked for before the drawing is done: the store waits for that picture alone.
-      std::optional<eng::Sprite> first = store.Make(kLoading);
+      eng::SpriteLibrary sprites;
+      sprites.SetSource(&store);
+      // Asked for before the drawing is done: the store waits for that picture alone ...
+      const eng::Sprite* first = sprites.Find(kLoading);
       firstHadPixels_ = first && first->pixelSource == nullptr && !first->image.Empty();
+      // ... but a snake's picture, measured only once a level is built, may come with its size
+      // pending, filled in (with its pixels) by CompletePending().
+      eng::Sprite* body = sprites.Find(kBody);
+      bodyPendingWasEmpty_ = body && (!body->sizePending || (body->pixelWidth == 0 && body->image.Empty()));
+      sprites.CompletePending();
+      if (body) pendingBody_ = *body;
       store.Finish();
       drawingReports_ = log.Lines();
     }
@@ -105,7 +113,8 @@ class ArtStoreTest : public ::testing::Test {
 
   static TempDir* folder_;
   static std::vector<SpriteArt>* good_;
-  static bool goodReadable_, firstHadPixels_;
+  static bool goodReadable_, firstHadPixels_, bodyPendingWasEmpty_;
+  static eng::Sprite pendingBody_;
   static std::string goodWhy_;
   static std::vector<std::string> drawingReports_;
 };
@@ -114,6 +123,8 @@ TempDir* ArtStoreTest::folder_ = nullptr;
 std::vector<SpriteArt>* ArtStoreTest::good_ = nullptr;
 bool ArtStoreTest::goodReadable_ = false;
 bool ArtStoreTest::firstHadPixels_ = false;
+bool ArtStoreTest::bodyPendingWasEmpty_ = false;
+eng::Sprite ArtStoreTest::pendingBody_;
 std::string ArtStoreTest::goodWhy_;
 std::vector<std::string> ArtStoreTest::drawingReports_;
 
@@ -122,6 +133,15 @@ TEST_F(ArtStoreTest, NewFolderDrawsEveryPictureAndWritesTheCache) {
   ASSERT_TRUE(goodReadable_) << goodWhy_;
   EXPECT_EQ(good_->size(), content::ArtNames().size());
   EXPECT_TRUE(drawingReports_.empty()) << drawingReports_.front();
+  // The snake picture found during the drawing is whole once the pending sprites are completed.
+  EXPECT_TRUE(bodyPendingWasEmpty_) << "a pending sprite shows no size or pixels until completed";
+  EXPECT_FALSE(pendingBody_.sizePending);
+  EXPECT_EQ(pendingBody_.pixelSource, nullptr);
+  EXPECT_EQ(pendingBody_.pixelWidth, Good(kBody).image.height) << "turned for segments";
+  EXPECT_EQ(pendingBody_.pixelHeight, Good(kBody).image.width);
+  EXPECT_EQ(pendingBody_.pixelsPerUnit, Good(kBody).pixelsPerUnit);
+  EXPECT_EQ(pendingBody_.pivot.x, Good(kBody).pivot.x);
+  EXPECT_EQ(pendingBody_.image.width, pendingBody_.pixelWidth);
   // The drawn pictures are the art library's, in its order.
   std::vector<std::string> names = content::ArtNames();
   for (size_t i = 0; i < good_->size(); ++i) ASSERT_EQ((*good_)[i].name, names[i]);

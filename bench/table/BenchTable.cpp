@@ -9,6 +9,10 @@
 //     play to the win) on every shipped level: the slowest level and the median over levels;
 //   one mid-play frame of the busiest level: p50 and p99 over consecutive frames (the bot taps);
 //     the same with 2x and 4x the level's components added as idle ones (cost must not follow them);
+//   bigger boards: the bot run and the mid-play frame on generated levels of 60 and 120 snakes (when
+//     the level generator can lay them out; the row says so when it cannot), and the standing frame
+//     and the teardown of the busiest level with its snakes stacked 2x and 4x (60 and 120 snakes, the
+//     teardown against a frame's time and how it grows with the snakes);
 //   software render of that level mid-game at 540x960 and 1080x1920 (thread CPU time, which the
 //     machine's load does not inflate; wall time beside it);
 //   a window up and its first frame drawn, with a new save folder and with one used before;
@@ -29,10 +33,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Harness.h"
 #include "content/LevelFile.h"
@@ -247,6 +254,95 @@ std::pair<double, double> RenderMidGame(int level, int snakes, int w, int h, int
   return {Median(cpu), Median(wall)};
 }
 
+// --- Bigger boards -------------------------------------------------------------------------------
+
+// The busiest level with its snakes `copies` times over, each copy on the same spots as the first
+// (ids and solution continued). Its snakes cannot all leave: it serves standing frames and teardown.
+fs::path StackedLevel(int level, int copies, const fs::path& dir) {
+  std::ifstream in(content::LevelPath(SNAKEBELT_DATA_DIR, level));
+  nlohmann::json j = nlohmann::json::parse(in);
+  const nlohmann::json snakes = j["snakes"], solution = j["solution"];
+  int top = 0;
+  for (const auto& s : snakes) top = std::max(top, s["id"].get<int>());
+  for (int k = 1; k < copies; ++k) {
+    for (auto s : snakes) {
+      s["id"] = s["id"].get<int>() + k * top;
+      j["snakes"].push_back(s);
+    }
+    for (const auto& id : solution) j["solution"].push_back(id.get<int>() + k * top);
+  }
+  fs::path file = dir / ("stacked_" + std::to_string(copies) + ".json");
+  std::ofstream(file) << j.dump();
+  return file;
+}
+
+// A level of `snakes` snakes from the level tool's generator, or nothing with its reason.
+std::optional<fs::path> GeneratedLevel(int snakes, const fs::path& dir, std::string* why) {
+  const fs::path file = dir / ("generated_" + std::to_string(snakes) + ".json");
+  const fs::path said = dir / "generate.txt";
+  const std::string command = std::string("timeout 120 ") + SNAKEBELT_LEVELS_BINARY + " generate --snakes " +
+                              std::to_string(snakes) + " --tries 20 --out " + file.string() + " >" +
+                              said.string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  if (status == 0 && fs::exists(file)) return file;
+  std::ifstream in(said);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  *why = WIFEXITED(status) && WEXITSTATUS(status) == 124 ? "the generator found none in 120 s"
+         : last.empty()                                  ? "the generator failed"
+                                                         : last;
+  return std::nullopt;
+}
+
+std::unique_ptr<app::Harness> StartFile(const fs::path& file, bool bot) {
+  app::HarnessOptions o;
+  o.levelFile = file;
+  o.bot = bot;
+  o.stored = {{"done_Tut", 1}};
+  auto h = std::make_unique<app::Harness>(o);
+  if (h->Ok()) h->Engine().GetLog().SetEcho(false);
+  return h;
+}
+
+// Simulated seconds per wall second of a whole bot run on a level file, or 0 when the bot did not win.
+double BotRunFile(const fs::path& file) {
+  auto start = Clock::now();
+  auto h = StartFile(file, true);
+  if (!h->Ok()) return 0;
+  h->StepUntil([&] { return Over(*h); }, 60 * 1800);
+  const bool won = h->Run().CurrentOutcome() == app::Outcome::Won;
+  const double sim = h->Time();
+  h.reset();
+  return won ? sim / Seconds(start, Clock::now()) : 0;
+}
+
+struct StandingFigures {
+  double frameP50 = 0;  // seconds, with the belt running and nobody tapped
+  double teardown = 0;  // seconds of CPU to take the whole game down
+  size_t components = 0;
+};
+
+// Frames of a level standing in play (the belt laid, nobody tapped) and the teardown after them.
+StandingFigures Standing(const fs::path& file, int runs) {
+  std::vector<double> frames, teardowns;
+  size_t components = 0;
+  for (int r = 0; r < runs; ++r) {
+    auto h = StartFile(file, false);
+    if (!h->Ok() || !h->WaitUntilPlayable(60 * 30)) return {};
+    for (int i = 0; i < 300; ++i) {
+      auto a = Clock::now();
+      h->Step();
+      frames.push_back(Seconds(a, Clock::now()));
+    }
+    components = h->Engine().ComponentCount();
+    const double c = ThreadCpu();  // thread CPU time: the machine's load does not inflate it
+    h.reset();
+    teardowns.push_back(ThreadCpu() - c);
+  }
+  return {Median(frames), Median(teardowns), components};
+}
+
 // --- The game as a process -----------------------------------------------------------------------
 
 struct ChildRun {
@@ -333,7 +429,8 @@ int main(int argc, char** argv) {
     } else if (a == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: bench_table [--game PATH] [--runs N] [--only bot|render|window|store]\n");
+      std::fprintf(stderr,
+                   "usage: bench_table [--game PATH] [--runs N] [--only bot|big|render|window|store]\n");
       return 2;
     }
   }
@@ -374,6 +471,39 @@ int main(int argc, char** argv) {
       AddRow("mid-play frame p50, +" + std::to_string(components * k) + " idle components",
              Median(more) * 1e6, 167, "%.0f us", false);
     }
+  }
+
+  if (want("big")) {
+    const fs::path dir = fs::temp_directory_path() / ("snakebelt-bench-big-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::fprintf(stderr, "bigger boards...\n");
+    for (int n : {60, 120}) {
+      std::string why;
+      if (auto file = GeneratedLevel(n, dir, &why)) {
+        std::vector<double> speeds;
+        for (int r = 0; r < std::max(1, runs / 2); ++r) speeds.push_back(BotRunFile(*file));
+        AddRow("headless bot run, sim/wall, generated " + std::to_string(n) + "-snake level", Median(speeds),
+               1000, "%.0fx", true);
+      } else {
+        AddNote("headless bot run, generated " + std::to_string(n) + "-snake level", "not measured: " + why);
+      }
+    }
+    const int standingRuns = std::max(runs, 5);
+    StandingFigures base = Standing(StackedLevel(busiest, 1, dir), standingRuns);
+    for (int copies : {2, 4}) {
+      StandingFigures more = Standing(StackedLevel(busiest, copies, dir), standingRuns);
+      const std::string label = std::to_string(snakes * copies) + " snakes (" + lv + " stacked " +
+                                std::to_string(copies) + "x, " + std::to_string(more.components) +
+                                " components)";
+      AddRow("standing frame p50, " + label, more.frameP50 * 1e6, 167, "%.0f us", false);
+      AddRow("teardown (cpu), " + label, more.teardown * 1e3, 16.7, "%.1f ms", false);
+      // Linear teardown grows at most as the snakes do; a quadratic one grows with their square.
+      AddRow("teardown growth from " + std::to_string(snakes) + " to " + std::to_string(snakes * copies) +
+                 " snakes (linear: at most " + std::to_string(copies) + "x)",
+             base.teardown > 0 ? more.teardown / base.teardown : 0, copies, "%.2fx", false);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
   }
 
   if (want("render")) {

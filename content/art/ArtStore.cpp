@@ -208,7 +208,19 @@ std::optional<eng::Sprite> ArtStore::Make(const std::string& name) {
     changed_.wait(lock, [&] { return mode_ != Mode::Opening; });
     if (mode_ == Mode::Cached) reader = reader_;
   }
-  if (!reader) {  // being drawn: wait for this picture
+  if (!reader) {  // being drawn
+    if (name.starts_with("snake/")) {
+      // Snake pictures are measured only when a level is built: hand out the sprite now and let
+      // its size come with its pixels (SpriteLibrary::CompletePending() before the first level).
+      std::lock_guard lock(mu_);
+      if (mode_ == Mode::Drawing && !drawn_[it->second]) {
+        eng::Sprite s;
+        s.name = name;
+        s.sizePending = true;
+        s.pixelSource = this;
+        return s;
+      }
+    }
     std::optional<SpriteArt> a = Picture(name);
     if (!a) return std::nullopt;
     return SpriteOf(std::move(*a));
@@ -234,6 +246,10 @@ void ArtStore::LoadPixels(eng::Sprite& sprite) {
   eng::Sprite full = SpriteOf(std::move(*a));
   sprite.pixelWidth = full.pixelWidth;
   sprite.pixelHeight = full.pixelHeight;
+  sprite.pixelsPerUnit = full.pixelsPerUnit;
+  sprite.pivot = full.pivot;
+  sprite.sliceBorder = full.sliceBorder;
+  sprite.sizePending = false;
   sprite.image = std::move(full.image);
 }
 

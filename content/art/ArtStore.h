@@ -4,8 +4,9 @@
 // drawn: a picture never shown is never read. Without a usable cache the
 // pictures are drawn on helper threads, the interface's first (the loading screen is the first thing
 // shown), and written to the cache once all are drawn; a scene that asks for a picture not drawn yet
-// waits for that picture alone. A damaged cache, found at start-up or later at any picture, is
-// reported, drawn again and replaced: never trusted.
+// waits for that picture alone, except the snakes' pictures, which nothing measures before a level
+// is built: those come with their size pending (see SpriteLibrary::CompletePending()). A damaged cache, found
+// at start-up or later at any picture, is reported, drawn again and replaced: never trusted.
 #pragma once
 
 #include <condition_variable>

@@ -204,13 +204,13 @@ void RenderSystem::CollectWorld(bool overlay, GameObject* overlayRoot, DrawLayer
     if (!r->IsActiveAndEnabled() || r->color.a <= 0) continue;
     if (UnderRoot(r->gameObject(), overlayRoot) != overlay) continue;
     if (!r->sprite) continue;
+    WorldScratch::Entry w;
+    w.quad.texture = TextureOf(r->sprite, copies);  // first: a sprite's size may come with its pixels
     Vec3 c[4];
     r->WorldCorners(c);
-    WorldScratch::Entry w;
     w.quad.corners = {c[0].XY(), c[1].XY(), c[2].XY(), c[3].XY()};
     w.quad.tint = r->color;
     w.quad.sortingOrder = r->sortingOrder;
-    w.quad.texture = TextureOf(r->sprite, copies);
     if (r->tiled) {
       w.tiled = r;
       if (copies && Upright(w.quad.corners) && r->tiles.x > 0 && r->tiles.y > 0) {

@@ -11,6 +11,11 @@ bool Sprite::EnsurePixels() {
   return !image.Empty();
 }
 
+void SpriteLibrary::CompletePending() {
+  for (auto& [name, sprite] : sprites_)
+    if (sprite->sizePending) sprite->EnsurePixels();
+}
+
 Sprite* SpriteLibrary::Add(Sprite sprite) {
   auto owned = std::make_unique<Sprite>(std::move(sprite));
   Sprite* raw = owned.get();

@@ -27,6 +27,9 @@ struct Sprite {
   Image image;             // kept until uploaded (freed afterwards by the renderer module)
   /// Set while the pixels are still to be read: they come from here when first needed.
   SpriteSource* pixelSource = nullptr;
+  /// The size and placement are not known yet either (the picture is still being made); they come
+  /// with the pixels. Only handed out for pictures nobody measures before SpriteLibrary::CompletePending().
+  bool sizePending = false;
   /// Size in world units.
   Vec2 Size() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
   /// Reads the pixels from the pixel source if they are still to be read (once). True when the
@@ -56,6 +59,8 @@ class SpriteLibrary {
   Sprite* Find(const std::string& name) const;
   /// The sprites held so far (those added, and those found through the source).
   const std::map<std::string, std::unique_ptr<Sprite>>& All() const { return sprites_; }
+  /// Fills in every sprite found so far whose size was still pending (waiting for their pictures).
+  void CompletePending();
   /// Sprites not held are made by `source` (which must outlive the library, or be unset first).
   void SetSource(SpriteSource* source) { source_ = source; }
 
