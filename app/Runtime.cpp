@@ -2,11 +2,15 @@
 // on the platform) - outcome and report - screenshots.
 #include "app/Runtime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <future>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +50,41 @@
 #include "game/ui/UIManager.h"
 
 namespace app {
+
+namespace {
+
+// Every level file read and checked, shared out over a few threads (each file is read on its own,
+// so the parts share nothing); the broken ones are named in file order.
+std::string CheckLevelFiles(const std::filesystem::path& dataDir, const content::BootConfig& config,
+                            int levelFiles) {
+  const content::BoardArea board = content::BoardOf(config);
+  const int colors = static_cast<int>(config.listAllColor.size());
+  const int parts = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  std::vector<std::optional<std::string>> problems(static_cast<size_t>(std::max(levelFiles, 0)));
+  auto checkPart = [&](int part) {
+    for (int i = 1 + part; i <= levelFiles; i += parts)
+      if (std::string problem;
+          !content::LoadLevelFile(content::LevelPath(dataDir, i), colors, &problem, &board))
+        problems[static_cast<size_t>(i - 1)] = problem;
+  };
+  {
+    std::vector<std::future<void>> others;
+    for (int part = 1; part < parts; ++part)
+      others.push_back(std::async(std::launch::async, checkPart, part));
+    checkPart(0);
+  }  // the others are joined here
+  std::string broken;
+  int bad = 0;
+  for (const std::optional<std::string>& problem : problems)
+    if (problem) {
+      ++bad;
+      broken += "\n" + *problem;
+    }
+  if (!bad) return std::string();
+  return std::to_string(bad) + (bad == 1 ? " level file is" : " level files are") + " broken:" + broken;
+}
+
+}  // namespace
 
 const char* OutcomeName(Outcome o) {
   switch (o) {
@@ -119,19 +158,7 @@ bool Runtime::Init(const Options& options, std::string* error,
   // read on a helper thread while the window comes up (a future of std::async waits for its thread
   // when dropped, so no way out of Init leaves it reading).
   std::future<std::string> levelCheck = std::async(std::launch::async, [&dataDir, &config, levelFiles] {
-    const content::BoardArea board = content::BoardOf(*config);
-    std::string broken;
-    int bad = 0;
-    for (int i = 1; i <= levelFiles; ++i) {
-      std::string problem;
-      if (!content::LoadLevelFile(content::LevelPath(dataDir, i),
-                                  static_cast<int>(config->listAllColor.size()), &problem, &board)) {
-        ++bad;
-        broken += "\n" + problem;
-      }
-    }
-    if (!bad) return std::string();
-    return std::to_string(bad) + (bad == 1 ? " level file is" : " level files are") + " broken:" + broken;
+    return CheckLevelFiles(dataDir, *config, levelFiles);
   });
 
   // Sounds and pictures are made on helper threads while the settings, the window and the
