@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 
+#include "content/CacheBytes.h"
 #include "content/art/ArtParts.h"
 #include "content/art/Palette.h"
 #include "engine/core/Log.h"
@@ -171,40 +172,9 @@ constexpr size_t kHeaderSize = 8 + 4 + 4 + 8 + 8;
 constexpr int kMaxSide = 8192;
 constexpr uint64_t kMaxIndexBytes = 1 << 24;
 
-// 64-bit hash, eight bytes at a time (fast enough for tens of megabytes).
-uint64_t HashBytes(const uint8_t* data, size_t size) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = (h ^ w) * 0x100000001B3ull;
-    h ^= h >> 29;
-  }
-  for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
-  h ^= h >> 32;
-  return h * 0xD6E8FEB86659FD93ull;
-}
-
-template <typename T>
-void Put(std::vector<uint8_t>& out, T v) {
-  uint8_t b[sizeof(T)];
-  std::memcpy(b, &v, sizeof(T));
-  out.insert(out.end(), b, b + sizeof(T));
-}
-
-// Reads fixed-size values from a byte range, failing (not crashing) when the range runs out.
-struct Reader {
-  const uint8_t* p;
-  const uint8_t* end;
-  template <typename T>
-  bool Get(T& v) {
-    if (static_cast<size_t>(end - p) < sizeof(T)) return false;
-    std::memcpy(&v, p, sizeof(T));
-    p += sizeof(T);
-    return true;
-  }
-};
+using cache_bytes::HashBytes;
+using cache_bytes::Put;
+using cache_bytes::Reader;
 
 // Reads exactly `size` bytes at `offset`, however the system splits the read.
 bool ReadAt(int fd, void* dst, size_t size, uint64_t offset) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "content/CacheBytes.h"
+
 namespace content {
 
 // File layout, little-endian:
@@ -16,38 +18,9 @@ namespace {
 constexpr char kMagic[8] = {'S', 'B', 'S', 'N', 'D', '\r', '\n', '\x1a'};
 constexpr uint64_t kMaxSamples = uint64_t{1} << 26;
 
-uint64_t HashBytes(const uint8_t* data, size_t size) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = (h ^ w) * 0x100000001B3ull;
-    h ^= h >> 29;
-  }
-  for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
-  h ^= h >> 32;
-  return h * 0xD6E8FEB86659FD93ull;
-}
-
-template <typename T>
-void Put(std::vector<uint8_t>& out, T v) {
-  uint8_t b[sizeof(T)];
-  std::memcpy(b, &v, sizeof(T));
-  out.insert(out.end(), b, b + sizeof(T));
-}
-
-struct Reader {
-  const uint8_t* p;
-  const uint8_t* end;
-  template <typename T>
-  bool Get(T& v) {
-    if (static_cast<size_t>(end - p) < sizeof(T)) return false;
-    std::memcpy(&v, p, sizeof(T));
-    p += sizeof(T);
-    return true;
-  }
-};
+using cache_bytes::HashBytes;
+using cache_bytes::Put;
+using cache_bytes::Reader;
 
 }  // namespace
 

@@ -1,0 +1,47 @@
+// The byte handling the art and sound caches share: a fast 64-bit hash for checking what was read
+// back, appending fixed-size values to a buffer, and reading them back without running past its end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace content::cache_bytes {
+
+// 64-bit hash, eight bytes at a time (fast enough for tens of megabytes).
+inline uint64_t HashBytes(const uint8_t* data, size_t size) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ w) * 0x100000001B3ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001B3ull;
+  h ^= h >> 32;
+  return h * 0xD6E8FEB86659FD93ull;
+}
+
+template <typename T>
+void Put(std::vector<uint8_t>& out, T v) {
+  uint8_t b[sizeof(T)];
+  std::memcpy(b, &v, sizeof(T));
+  out.insert(out.end(), b, b + sizeof(T));
+}
+
+// Reads fixed-size values from a byte range, failing (not crashing) when the range runs out.
+struct Reader {
+  const uint8_t* p;
+  const uint8_t* end;
+  template <typename T>
+  bool Get(T& v) {
+    if (static_cast<size_t>(end - p) < sizeof(T)) return false;
+    std::memcpy(&v, p, sizeof(T));
+    p += sizeof(T);
+    return true;
+  }
+};
+
+}  // namespace content::cache_bytes
