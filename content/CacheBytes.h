@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace content::cache_bytes {
@@ -43,5 +46,32 @@ struct Reader {
     return true;
   }
 };
+
+// Writes a file beside `file` and renames it into place, so a crash mid-write never leaves a half
+// file under the name; `write` fills the stream. False (and nothing left behind) when it fails.
+template <typename Write>
+bool ReplaceFile(const std::filesystem::path& file, Write&& write) {
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    write(out);
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace content::cache_bytes

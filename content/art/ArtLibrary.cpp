@@ -225,32 +225,14 @@ bool WriteArtCache(const std::filesystem::path& file, const std::vector<const Sp
   Put<uint64_t>(header, index.size());
   Put<uint64_t>(header, HashBytes(index.data(), index.size()));
 
-  // Write beside the target and rename, so a crash mid-write never leaves a half file under the name.
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+  // Written beside the target and renamed, so a crash mid-write never leaves a half file under the name.
+  return cache_bytes::ReplaceFile(file, [&](std::ofstream& out) {
     out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
     out.write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
     for (const SpriteArt* a : art)
       out.write(reinterpret_cast<const char*>(a->image.rgba.data()),
                 static_cast<std::streamsize>(std::min(PixelBytes(*a), a->image.rgba.size())));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  });
 }
 
 ArtCacheReader::~ArtCacheReader() {

@@ -43,27 +43,9 @@ bool WriteSoundCache(const std::filesystem::path& file, const SoundBank& bank) {
     Put<uint64_t>(out, HashBytes(bytes, c->pcm.size() * sizeof(int16_t)));
     out.insert(out.end(), bytes, bytes + c->pcm.size() * sizeof(int16_t));
   }
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
+  return cache_bytes::ReplaceFile(file, [&](std::ofstream& f) {
     f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  });
 }
 
 std::unique_ptr<SoundBank> ReadSoundCache(const std::filesystem::path& file, std::string& why) {
