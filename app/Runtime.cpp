@@ -17,6 +17,7 @@
 #include "app/BoosterPresses.h"
 #include "app/Bot.h"
 #include "app/Invariants.h"
+#include "app/LevelCheck.h"
 #include "app/RandomPlayer.h"
 #include "content/BootConfig.h"
 #include "content/Scenes.h"
@@ -50,41 +51,6 @@
 #include "game/ui/UIManager.h"
 
 namespace app {
-
-namespace {
-
-// Every level file read and checked, shared out over a few threads (each file is read on its own,
-// so the parts share nothing); the broken ones are named in file order.
-std::string CheckLevelFiles(const std::filesystem::path& dataDir, const content::BootConfig& config,
-                            int levelFiles) {
-  const content::BoardArea board = content::BoardOf(config);
-  const int colors = static_cast<int>(config.listAllColor.size());
-  const int parts = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-  std::vector<std::optional<std::string>> problems(static_cast<size_t>(std::max(levelFiles, 0)));
-  auto checkPart = [&](int part) {
-    for (int i = 1 + part; i <= levelFiles; i += parts)
-      if (std::string problem;
-          !content::LoadLevelFile(content::LevelPath(dataDir, i), colors, &problem, &board))
-        problems[static_cast<size_t>(i - 1)] = problem;
-  };
-  {
-    std::vector<std::future<void>> others;
-    for (int part = 1; part < parts; ++part)
-      others.push_back(std::async(std::launch::async, checkPart, part));
-    checkPart(0);
-  }  // the others are joined here
-  std::string broken;
-  int bad = 0;
-  for (const std::optional<std::string>& problem : problems)
-    if (problem) {
-      ++bad;
-      broken += "\n" + *problem;
-    }
-  if (!bad) return std::string();
-  return std::to_string(bad) + (bad == 1 ? " level file is" : " level files are") + " broken:" + broken;
-}
-
-}  // namespace
 
 const char* OutcomeName(Outcome o) {
   switch (o) {
@@ -157,15 +123,16 @@ bool Runtime::Init(const Options& options, std::string* error,
   // start with its name and fields, rather than a hang when the player reaches it. The files are
   // read on a helper thread while the window comes up (a future of std::async waits for its thread
   // when dropped, so no way out of Init leaves it reading).
-  std::future<std::string> levelCheck = std::async(std::launch::async, [&dataDir, &config, levelFiles] {
-    return CheckLevelFiles(dataDir, *config, levelFiles);
-  });
+  // The sounds, the pictures and the level check's verdict are kept in the save folder's cache.
+  const std::filesystem::path cacheDir = memoryStore ? std::filesystem::path() : saveDir / "cache";
+  LevelCheckInput check{dataDir, levelFiles, content::BoardOf(*config),
+                        static_cast<int>(config->listAllColor.size()), cacheDir};
+  std::future<LevelCheckResult> levelCheck =
+      std::async(std::launch::async, [check = std::move(check)] { return CheckLevelFiles(check); });
 
   // Sounds and pictures are made on helper threads while the settings, the window and the
   // renderer come up: pure computation and file reads that share nothing with the main thread.
   const bool wantPixels = !options.headless || !options.screenshot.empty();
-  // Both are kept in the save folder's cache after the first start.
-  const std::filesystem::path cacheDir = memoryStore ? std::filesystem::path() : saveDir / "cache";
   // Written by the sound job until it is joined; declared before the job, so it outlives it.
   std::vector<std::string> soundReports;
   std::future<std::unique_ptr<content::SoundBank>> soundJob;
@@ -230,7 +197,7 @@ bool Runtime::Init(const Options& options, std::string* error,
       for (const eng::AudioClip* clip : sounds_->All()) audio_->Register(*clip);
   }
 
-  if (std::string broken = levelCheck.get(); !broken.empty()) return fail(broken);
+  if (LevelCheckResult checked = levelCheck.get(); !checked.broken.empty()) return fail(checked.broken);
 
   // Engine and modules.
   engine_ = std::make_unique<eng::Engine>(options.seed.value_or(0), options.seed.has_value());

@@ -29,9 +29,9 @@ inline uint64_t HashBytes(const uint8_t* data, size_t size) {
 
 template <typename T>
 void Put(std::vector<uint8_t>& out, T v) {
-  uint8_t b[sizeof(T)];
-  std::memcpy(b, &v, sizeof(T));
-  out.insert(out.end(), b, b + sizeof(T));
+  const size_t at = out.size();
+  out.resize(at + sizeof(T));
+  std::memcpy(out.data() + at, &v, sizeof(T));
 }
 
 // Reads fixed-size values from a byte range, failing (not crashing) when the range runs out.

@@ -102,11 +102,11 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
   }
 }
 
-std::optional<nlohmann::json> ParseJsonFile(const std::filesystem::path& file, std::string* error) {
+bool ReadJsonFileText(const std::filesystem::path& file, std::string* text, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = file.string() + ": cannot be read (missing or not readable)";
-    return std::nullopt;
+    return false;
   }
   std::error_code ec;
   auto size = std::filesystem::file_size(file, ec);
@@ -114,11 +114,24 @@ std::optional<nlohmann::json> ParseJsonFile(const std::filesystem::path& file, s
     if (error)
       *error = file.filename().string() + ": the file is " + std::to_string(size) + " bytes; at most " +
                std::to_string(kMaxJsonBytes) + " are read";
-    return std::nullopt;
+    return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJsonText(ss.str(), file.filename().string(), error);
+  text->clear();
+  if (!ec) text->reserve(static_cast<size_t>(size));
+  // Read in blocks up to one byte past the limit: a file that grew after its size was asked is
+  // still refused by ParseJsonText rather than read without end.
+  char block[16384];
+  while (in && text->size() <= kMaxJsonBytes) {
+    in.read(block, sizeof block);
+    text->append(block, static_cast<size_t>(in.gcount()));
+  }
+  return true;
+}
+
+std::optional<nlohmann::json> ParseJsonFile(const std::filesystem::path& file, std::string* error) {
+  std::string text;
+  if (!ReadJsonFileText(file, &text, error)) return std::nullopt;
+  return ParseJsonText(text, file.filename().string(), error);
 }
 
 // --- Echoing values ------------------------------------------------------------------------------

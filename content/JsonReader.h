@@ -28,6 +28,9 @@ inline constexpr size_t kMaxJsonBytes = size_t{4} << 20;
 
 /// Parses a file; on failure returns nullopt and sets `error` with the line and column.
 std::optional<nlohmann::json> ParseJsonFile(const std::filesystem::path& file, std::string* error);
+/// Reads a whole file of at most kMaxJsonBytes into `text`; false with `error` set when it cannot be
+/// read or is larger (the messages ParseJsonFile gives for the same faults).
+bool ReadJsonFileText(const std::filesystem::path& file, std::string* text, std::string* error);
 std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::string& fileName,
                                             std::string* error);
 
