@@ -2,6 +2,12 @@
 // access.
 #include "content/JsonReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -103,27 +109,44 @@ std::optional<nlohmann::json> ParseJsonText(const std::string& text, const std::
 }
 
 bool ReadJsonFileText(const std::filesystem::path& file, std::string* text, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // One open, one size, one read for the whole file (the start reads a few hundred of these).
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
     if (error) *error = file.string() + ": cannot be read (missing or not readable)";
     return false;
   }
-  std::error_code ec;
-  auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > kMaxJsonBytes) {
+  const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+  if (size > kMaxJsonBytes) {
+    ::close(fd);
     if (error)
       *error = file.filename().string() + ": the file is " + std::to_string(size) + " bytes; at most " +
                std::to_string(kMaxJsonBytes) + " are read";
     return false;
   }
-  text->clear();
-  if (!ec) text->reserve(static_cast<size_t>(size));
-  // Read in blocks up to one byte past the limit: a file that grew after its size was asked is
-  // still refused by ParseJsonText rather than read without end.
-  char block[16384];
-  while (in && text->size() <= kMaxJsonBytes) {
-    in.read(block, sizeof block);
-    text->append(block, static_cast<size_t>(in.gcount()));
+  // Up to one byte past the limit: a file that grew since its size was asked is still refused by
+  // ParseJsonText rather than read without end.
+  text->resize(size + 1);
+  size_t got = 0;
+  bool failed = false;
+  while (true) {
+    if (got == text->size()) {
+      if (got > kMaxJsonBytes) break;
+      text->resize(std::min(got * 2 + 4096, kMaxJsonBytes + 1));
+    }
+    const ssize_t n = ::read(fd, text->data() + got, text->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+    if (size > 0 && got == size) break;  // all its size said (no second read to meet the end)
+  }
+  ::close(fd);
+  text->resize(got);
+  if (failed) {
+    if (error) *error = file.string() + ": cannot be read (missing or not readable)";
+    return false;
   }
   return true;
 }

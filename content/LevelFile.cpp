@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <system_error>
+#include <vector>
 
 #include "content/JsonReader.h"
 
@@ -28,8 +30,22 @@ std::filesystem::path LevelPath(const std::filesystem::path& dataDir, int buildI
 }
 
 int CountLevelFiles(const std::filesystem::path& dataDir) {
+  // One listing of the folder rather than a look-up per file.
+  std::vector<bool> present;
+  std::error_code ec;
+  const std::filesystem::path folder = LevelPath(dataDir, 1).parent_path();
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code entryError;
+    int n = 0;
+    if (std::sscanf(name.c_str(), "level_%d.json", &n) != 1 || n < 1 || n > 100000 ||
+        LevelPath(dataDir, n).filename() != name || !it->exists(entryError))
+      continue;
+    if (present.size() <= static_cast<size_t>(n)) present.resize(static_cast<size_t>(n) + 1);
+    present[static_cast<size_t>(n)] = true;
+  }
   int n = 0;
-  while (std::filesystem::exists(LevelPath(dataDir, n + 1))) ++n;
+  while (static_cast<size_t>(n + 1) < present.size() && present[static_cast<size_t>(n + 1)]) ++n;
   return n;
 }
 

@@ -2,8 +2,10 @@
 // of a file reported together, malformed JSON with its line and column, and a level that survives
 // being written back and read again.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include "app/Harness.h"
 #include "content/JsonReader.h"
 #include "content/LevelFile.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
@@ -300,3 +303,75 @@ TEST(LevelFile, ALevelWrittenBackReadsTheSame) {
 }
 
 }  // namespace
+
+// The game plays level_001 on to the first missing number; anything not named exactly so is not a
+// level file.
+TEST(LevelFile, LevelFilesCountFromTheFirstToTheFirstMissingNumber) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;  // under levels/; a name ending in '/' is a folder
+    int count;
+  };
+  const Case cases[] = {
+      {"none", {}, 0},
+      {"three in a row", {"level_001.json", "level_002.json", "level_003.json"}, 3},
+      {"a gap ends the run", {"level_001.json", "level_002.json", "level_004.json"}, 2},
+      {"no first level", {"level_002.json", "level_003.json"}, 0},
+      {"other spellings are not level files",
+       {"level_001.json", "level_02.json", "level_0002.json", "level_002.json.bak", "Level_002.json"},
+       1},
+      {"a folder under a level's name counts as it did", {"level_001.json", "level_002.json/"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testfiles::TempDir dir("sb-levelcount");
+    std::filesystem::create_directories(dir.path() / "levels");
+    for (const std::string& f : c.files) {
+      if (f.ends_with('/'))
+        std::filesystem::create_directories(dir.path() / "levels" / f);
+      else
+        std::ofstream(dir.path() / "levels" / f) << "{}";
+    }
+    EXPECT_EQ(content::CountLevelFiles(dir.path()), c.count);
+  }
+  EXPECT_EQ(content::CountLevelFiles("/nonexistent-snakebelt-folder"), 0) << "a missing folder has none";
+  EXPECT_EQ(content::CountLevelFiles(SNAKEBELT_DATA_DIR), 200) << "the shipped levels";
+}
+
+// A JSON file is read whole or refused with its name: missing, a folder, too large.
+TEST(LevelFile, AJsonFileIsReadWholeOrRefusedWithItsName) {
+  testfiles::TempDir dir("sb-jsonread");
+  const std::string big(content::kMaxJsonBytes + 1, ' ');
+  struct Case {
+    const char* name;
+    std::string text;      // written to the file; "/" makes it a folder, "-" leaves it missing
+    const char* expected;  // part of the error, or empty when it parses
+  };
+  const Case cases[] = {
+      {"small.json", R"({"a": [1, 2, 3]})", ""},
+      {"empty.json", "", "empty.json: malformed JSON"},
+      {"missing.json", "-", "missing.json: cannot be read (missing or not readable)"},
+      {"folder.json", "/", "folder.json: cannot be read"},
+      {"big.json", big, "big.json: the file is 4194305 bytes; at most 4194304 are read"},
+      {"at_limit.json", "[" + std::string(content::kMaxJsonBytes - 2, ' ') + "]", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir.path() / c.name;
+    if (c.text == "/")
+      std::filesystem::create_directories(file);
+    else if (c.text != "-")
+      std::ofstream(file, std::ios::binary) << c.text;
+    std::string error;
+    auto json = content::ParseJsonFile(file, &error);
+    if (*c.expected) {
+      EXPECT_FALSE(json);
+      EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    } else {
+      ASSERT_TRUE(json) << error;
+      std::string text;
+      ASSERT_TRUE(content::ReadJsonFileText(file, &text, &error));
+      EXPECT_EQ(text, c.text) << "every byte read";
+    }
+  }
+}
