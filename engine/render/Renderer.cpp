@@ -94,12 +94,14 @@ bool Renderer::Update(TextureId id, const Image& image) {
   if (!e || image.width != e->size.width || image.height != e->size.height ||
       image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4)
     return false;
+  ForgetBaseWith(id);
   if (!UpdateNative(e->native, image, true)) return false;
   e->opaque = IsOpaque(image);
   return true;
 }
 
 void Renderer::Release(TextureId id) {
+  ForgetBaseWith(id);
   if (void* native = textures_.Remove(id)) DestroyNative(native);
 }
 
@@ -189,7 +191,14 @@ void Renderer::BeginFrame(Color clear) {
   if (frame_ % kTextSweepPeriod == 0) SweepTextCache(false);
   stats_ = RenderStats{};
   stats_.textCacheEntries = static_cast<int>(textCache_.size());
-  Clear(clear);
+  clearPending_ = true;
+  clearColor_ = clear;
+}
+
+void Renderer::FinishClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  Clear(clearColor_);
 }
 
 void Renderer::Render(const DrawList& list, const OrthoCamera& camera, const CanvasScaler& canvas) {
@@ -216,44 +225,128 @@ void Renderer::Draw(const DrawLayer& layer, const LayerTransform& toPixels) {
   }
   const PixelSize out = DrawSize();
   const float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
+  prepared_.clear();
   for (uint32_t index : order_) {
     const DrawLayer::Item& item = items[index];
+    Prepared p;
     if (item.textIndex >= 0) {
-      DrawText(layer.Texts()[static_cast<size_t>(item.textIndex)], toPixels);
+      p.text = item.textIndex;
+      prepared_.push_back(p);
       continue;
     }
     const Quad& q = item.quad;
-    void* native = nullptr;
-    bool opaque = false;
     if (q.texture.Valid()) {
       const TextureCache::Entry* e = textures_.Get(q.texture);
       if (!e) {
         ++stats_.quadsCulled;
         continue;
       }
-      native = e->native;
-      opaque = e->opaque && ToByte(q.tint.a) == 255;
+      p.native = e->native;
+      p.texture = q.texture.value;
+      p.opaque = e->opaque && ToByte(q.tint.a) == 255;
     }
     if (q.tint.a <= 0) {
       ++stats_.quadsCulled;
       continue;
     }
-    Vec2 px[4];
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (int c = 0; c < 4; ++c) {
-      px[c] = toPixels.Apply(q.corners[static_cast<size_t>(c)]);
-      minX = std::min(minX, px[c].x), maxX = std::max(maxX, px[c].x);
-      minY = std::min(minY, px[c].y), maxY = std::max(maxY, px[c].y);
+      p.px[c] = toPixels.Apply(q.corners[static_cast<size_t>(c)]);
+      minX = std::min(minX, p.px[c].x), maxX = std::max(maxX, p.px[c].x);
+      minY = std::min(minY, p.px[c].y), maxY = std::max(maxY, p.px[c].y);
     }
-    Vec2 d1 = px[2] - px[0], d2 = px[3] - px[1];
+    Vec2 d1 = p.px[2] - p.px[0], d2 = p.px[3] - p.px[1];
     float area2 = std::fabs(d1.x * d2.y - d1.y * d2.x);
     if (maxX <= 0 || maxY <= 0 || minX >= w || minY >= h || area2 < 1e-4f || !std::isfinite(area2)) {
       ++stats_.quadsCulled;
       continue;
     }
-    AddQuadVertices(native, px, q.uv, q.tint, opaque);
+    p.uv = q.uv;
+    p.tint = q.tint;
+    prepared_.push_back(p);
   }
+  const size_t drawn = clearPending_ ? ClearOrRestoreBase(layer, toPixels) : 0;
+  for (size_t i = drawn; i < prepared_.size(); ++i) DrawPrepared(prepared_[i], layer, toPixels);
   Flush();
+}
+
+void Renderer::DrawPrepared(const Prepared& p, const DrawLayer& layer, const LayerTransform& toPixels) {
+  if (p.text >= 0) {
+    DrawText(layer.Texts()[static_cast<size_t>(p.text)], toPixels);
+  } else {
+    AddQuadVertices(p.native, p.px, p.uv, p.tint, p.opaque);
+  }
+}
+
+// ---- The kept base ----------------------------------------------------------------------------
+// A software frame begins with its clear and then, as the world layer is drawn from the lowest
+// order up, the floor, the walls and the slots: a large share of its pixels, the same on every
+// frame. Once a frame begins with the same quads as the frame before (same pictures, tints and
+// pixel corners, up to the first text label), the picture is saved as soon as those quads are
+// drawn, and the frames after that begin with the same quads put the saved picture back in place
+// of the clear and the quads. Those pixels are exactly the ones the frame would have drawn; what
+// comes later is drawn over them as before. The base is dropped when a picture in it is released
+// or replaced, and saved again when the frame's first quads change.
+
+void Renderer::ForgetBaseWith(TextureId id) {
+  if (!baseKept_ || !id.Valid()) return;
+  for (const BaseKey& k : baseKeys_)
+    if (k.texture == id.value) {
+      baseKept_ = false;
+      return;
+    }
+}
+
+size_t Renderer::ClearOrRestoreBase(const DrawLayer& layer, const LayerTransform& toPixels) {
+  clearPending_ = false;
+  const FrameShape shape{clearColor_, viewport_, DrawSize()};
+  frameKeys_.clear();
+  for (const Prepared& p : prepared_) {
+    if (p.text >= 0) break;
+    BaseKey k;
+    k.texture = p.texture;
+    k.opaque = p.opaque;
+    k.rgba[0] = ToByte(p.tint.r), k.rgba[1] = ToByte(p.tint.g), k.rgba[2] = ToByte(p.tint.b);
+    k.rgba[3] = ToByte(p.tint.a);
+    for (int c = 0; c < 4; ++c) k.px[2 * c] = p.px[c].x, k.px[2 * c + 1] = p.px[c].y;
+    k.uv = p.uv;
+    frameKeys_.push_back(k);
+  }
+  auto common = [&](const std::vector<BaseKey>& a) {
+    const size_t n = std::min(a.size(), frameKeys_.size());
+    size_t i = 0;
+    while (i < n && a[i] == frameKeys_[i]) ++i;
+    return i;
+  };
+  // The kept base still fits when this frame begins with all of its quads.
+  const size_t kept =
+      baseKept_ && baseShape_ == shape && common(baseKeys_) == baseKeys_.size() ? baseKeys_.size() : 0;
+  const size_t steady = lastShape_ == shape ? common(lastKeys_) : 0;
+  lastKeys_.swap(frameKeys_);
+  lastShape_ = shape;
+  // After a while a base grows when more quads than it holds have come to rest (waiting, so one
+  // that changes every few frames does not have the picture saved every few frames).
+  constexpr int kUsesBeforeGrowing = 8;
+  const bool grow = steady > kept && baseUses_ >= kUsesBeforeGrowing;
+  if (kept > 0 && !grow && RestoreBase(base_, clearColor_)) {
+    stats_.quadsDrawn += static_cast<int>(kept);
+    ++stats_.drawCalls;
+    ++baseUses_;
+    return kept;
+  }
+  baseKept_ = false;
+  Clear(clearColor_);
+  if (steady == 0) return 0;
+  // The quads that began this frame and the last one, then the picture saved.
+  for (size_t i = 0; i < steady; ++i) DrawPrepared(prepared_[i], layer, toPixels);
+  Flush();
+  if (SaveBase(base_)) {
+    baseKeys_.assign(lastKeys_.begin(), lastKeys_.begin() + static_cast<std::ptrdiff_t>(steady));
+    baseShape_ = shape;
+    baseKept_ = true;
+    baseUses_ = 0;
+  }
+  return steady;
 }
 
 void Renderer::AddQuadVertices(void* native, const Vec2 (&px)[4], const UvRect& uv, Color tint, bool opaque) {

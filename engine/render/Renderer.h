@@ -7,7 +7,9 @@
 //     (headless screenshots, golden images, tests);
 //   - null: remembers texture sizes and counts what it would draw, draws nothing.
 // Consecutive quads with the same texture go to SDL in one SDL_RenderGeometry call, so atlased
-// sprites batch. Main thread only.
+// sprites batch. On the software backends the bottom of a frame that stays the same (the clear and
+// the first quads of the first layer: floor, walls, slots) is drawn once into a kept picture and
+// put back with one copy on the frames after (see "The kept base" in Renderer.cpp). Main thread only.
 //
 // Contents: RendererOptions, RenderStats; Renderer (factories / textures / text / frame / read back).
 #pragma once
@@ -161,6 +163,28 @@ class Renderer {
                              const std::vector<int>& indices, bool opaque) = 0;
   /// False for backends that never show pixels (text is then counted, not rasterised).
   virtual bool DrawsPixels() const { return true; }
+  // The kept base of a frame (see Renderer.cpp), on backends that can keep one. SaveBase copies
+  // the whole picture drawn so far (the output, or the reduced picture) into `pixels`; RestoreBase
+  // puts such a copy back. False (nothing done) when the backend cannot, or when the picture's size
+  // or format is no longer the one saved.
+  struct SavedPicture {
+    std::vector<uint32_t> pixels;
+    PixelSize size;
+    uint32_t format = 0;
+    bool reduced = false;
+  };
+  virtual bool SaveBase(SavedPicture& picture) {
+    (void)picture;
+    return false;
+  }
+  /// `clear`: the frame's clear colour (the saved picture was cleared with it).
+  virtual bool RestoreBase(const SavedPicture& picture, Color clear) {
+    (void)picture, (void)clear;
+    return false;
+  }
+  /// A frame's clear is made when its first layer is drawn (it may come with the kept base);
+  /// backends call this before anything that shows or reads the picture.
+  void FinishClear();
 
   void Report(std::string_view key, const std::string& message);
 
@@ -175,8 +199,44 @@ class Renderer {
     uint64_t lastUsed = 0;
   };
 
+  // A quad of a layer ready to draw (or, with text >= 0, the layer's text label of that index).
+  struct Prepared {
+    void* native = nullptr;
+    uint32_t texture = 0;
+    bool opaque = false;
+    int32_t text = -1;
+    Vec2 px[4];
+    UvRect uv;
+    Color tint;
+  };
+  // What makes one of a frame's first quads look the way it does (the kept base is reused while
+  // its quads stay the same).
+  struct BaseKey {
+    uint32_t texture = 0;
+    bool opaque = false;
+    uint8_t rgba[4] = {};
+    float px[8] = {};
+    UvRect uv;
+    bool operator==(const BaseKey&) const = default;
+  };
+  // Where a frame is drawn: the kept base belongs to one.
+  struct FrameShape {
+    Color clear;
+    PixelRect viewport;
+    PixelSize size;
+    bool operator==(const FrameShape& o) const {
+      return clear.r == o.clear.r && clear.g == o.clear.g && clear.b == o.clear.b && clear.a == o.clear.a &&
+             viewport == o.viewport && size == o.size;
+    }
+  };
+
   TextureId UploadImage(const Image& image, std::string_view name, bool bleed);
   void AddQuadVertices(void* native, const Vec2 (&px)[4], const UvRect& uv, Color tint, bool opaque = false);
+  void DrawPrepared(const Prepared& p, const DrawLayer& layer, const LayerTransform& toPixels);
+  /// The frame's clear, or the kept base with the first quads of `prepared_` on it: how many of
+  /// them are drawn.
+  size_t ClearOrRestoreBase(const DrawLayer& layer, const LayerTransform& toPixels);
+  void ForgetBaseWith(TextureId id);
   void Flush();
   void DrawText(const TextItem& text, const LayerTransform& toPixels);
   const TextEntry* TextRaster(const std::string& text, int pixelSize, int outlinePx, HAlign align);
@@ -191,6 +251,18 @@ class Renderer {
   RenderStats stats_;
   Log* log_ = nullptr;
   std::unordered_map<std::string, bool> reported_;
+
+  // The frame's clear, waiting for the first layer (see FinishClear).
+  bool clearPending_ = false;
+  Color clearColor_;
+  // The kept base: its quads and frame, and the first quads of the last frame (a base is kept
+  // once the same quads have begun two frames running).
+  std::vector<Prepared> prepared_;
+  std::vector<BaseKey> frameKeys_, lastKeys_, baseKeys_;
+  FrameShape lastShape_, baseShape_;
+  SavedPicture base_;
+  bool baseKept_ = false;
+  int baseUses_ = 0;
 
   // Current batch.
   void* batchTexture_ = nullptr;

@@ -75,10 +75,12 @@ class SdlRenderer final : public Renderer {
   void SetOffscreenSize(PixelSize size) { offscreenSize_ = size; }
 
   void Present() override {
+    FinishClear();
     if (!target_) SDL_RenderPresent(renderer_);
   }
 
   bool BeginReducedFrame(PixelSize size) override {
+    FinishClear();
     if (!software_ || drawingReduced_ || size.Empty()) return false;
     if (reduced_ && !(reducedSize_ == size)) {
       SDL_DestroyTexture(reduced_);
@@ -107,6 +109,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void EndReducedFrame() override {
+    FinishClear();
     if (!drawingReduced_) return;
     drawingReduced_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -123,6 +126,7 @@ class SdlRenderer final : public Renderer {
   }
 
   bool ReadPixels(Image& out, std::string* error) override {
+    FinishClear();
     PixelSize s = OutputSize();
     if (s.Empty()) {
       SetError(error, "the output has no size");
@@ -199,8 +203,86 @@ class SdlRenderer final : public Renderer {
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_Surface* s = DirectSurface(); s && s->format->BytesPerPixel == 4) {
+      // The same value SDL's clear writes, without its cache-bypassing stores: the frame's quads
+      // are blended over these pixels next, and read them back from the cache instead of memory.
+      SDL_RenderFlush(renderer_);
+      const Uint32 value = SDL_MapRGBA(s->format, byte(c.r), byte(c.g), byte(c.b), 255);
+      for (int y = 0; y < s->h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        std::fill(row, row + s->w, value);
+      }
+      return;
+    }
     SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
     SDL_RenderClear(renderer_);
+  }
+
+  // The surface drawn into now when its pixels can be touched directly: the offscreen target or a
+  // window's surface (the software renderer draws there), not the reduced picture.
+  SDL_Surface* DirectSurface() const {
+    if (drawingReduced_ || !software_) return nullptr;
+    SDL_Surface* s = target_;
+    if (!s) {
+      SDL_Window* window = SDL_RenderGetWindow(renderer_);
+      s = window ? SDL_GetWindowSurface(window) : nullptr;
+    }
+    return s && !SDL_MUSTLOCK(s) && s->pixels ? s : nullptr;
+  }
+
+  // The kept base (see Renderer.cpp): the pixels of the surface drawn into, or of the reduced
+  // picture (read back and written with SDL, which copies them row by row).
+  bool SaveBase(SavedPicture& picture) override {
+    SDL_RenderFlush(renderer_);
+    if (drawingReduced_) {
+      picture.size = reducedSize_;
+      picture.format = kPixelFormat;
+      picture.reduced = true;
+      picture.pixels.resize(static_cast<size_t>(reducedSize_.width) * reducedSize_.height);
+      SDL_RenderSetViewport(renderer_, nullptr);
+      const SDL_Rect all{0, 0, reducedSize_.width, reducedSize_.height};
+      const bool ok = SDL_RenderReadPixels(renderer_, &all, kPixelFormat, picture.pixels.data(),
+                                           reducedSize_.width * 4) == 0;
+      return ok;
+    }
+    SDL_Surface* s = DirectSurface();
+    if (!s || s->format->BytesPerPixel != 4) return false;
+    picture.size = {s->w, s->h};
+    picture.format = s->format->format;
+    picture.reduced = false;
+    picture.pixels.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(picture.pixels.data() + static_cast<size_t>(y) * s->w,
+                  static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                  static_cast<size_t>(s->w) * 4);
+    return true;
+  }
+
+  bool RestoreBase(const SavedPicture& picture, Color clear) override {
+    if (picture.reduced != drawingReduced_) return false;
+    if (drawingReduced_) {
+      if (!(picture.size == reducedSize_)) return false;
+      SDL_RenderFlush(renderer_);
+      if (SDL_UpdateTexture(reduced_, nullptr, picture.pixels.data(), reducedSize_.width * 4) != 0)
+        return false;
+    } else {
+      SDL_Surface* s = DirectSurface();
+      if (!s || !(picture.size == PixelSize{s->w, s->h}) || picture.format != s->format->format) return false;
+      SDL_RenderFlush(renderer_);
+      for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    picture.pixels.data() + static_cast<size_t>(y) * s->w, static_cast<size_t>(s->w) * 4);
+    }
+    // As after a clear: the layers are drawn in the game's area.
+    lastClear_ = clear;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!drawingReduced_ && !viewport_.Empty()) {
+      const SDL_Rect area = ToSdl(viewport_);
+      SDL_RenderSetViewport(renderer_, &area);
+    }
+    return true;
   }
 
   // Quads arrive as four vertices each (see Renderer::AddQuadVertices). Corners within a hundredth
