@@ -77,7 +77,7 @@ Usage: snakebelt [options]
   --type TEXT@SECONDS     type TEXT into the focused text field at that time (repeatable;
                           the last @ splits, so TEXT may hold one)
   --key NAME@SECONDS      press one key at that time (repeatable): Return, Escape,
-                          Backspace, Space, Tab, Left, Right, Up, Down, or a digit 0-9
+                          Backspace, Space, Tab, Left, Right, Up, Down, F12, or a digit 0-9
   --booster NAME@SECONDS  press a booster's button at that game time, as a tap on it would
                           (sort, shuffle, vip, autoplay; repeatable); autoplay also buys it on
                           its panel, with coins when they suffice, else free

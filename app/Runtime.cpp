@@ -10,6 +10,7 @@
 #include <future>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,14 @@ const char* OutcomeName(Outcome o) {
   return "running";
 }
 
+// The frame's keys, real and scripted alike, are all there in its input phase.
+struct Runtime::KeyWatch : eng::EngineModule {
+  bool screenshot = false;
+  void HandleInput(eng::Input& input) override {
+    screenshot = screenshot || input.KeyWentDown(eng::Key::F12);
+  }
+};
+
 Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
@@ -76,6 +85,7 @@ Runtime::~Runtime() {
   ui_.reset();
   physics_.reset();
   if (engine_ && services_) engine_->RemoveModule(services_.get());
+  if (engine_ && keyWatch_) engine_->RemoveModule(keyWatch_.get());
   engine_.reset();
   services_.reset();
   scenes_.reset();
@@ -142,6 +152,9 @@ bool Runtime::Init(const Options& options, std::string* error,
                               : content::LoadOrMakeSounds(cacheDir, soundReports);
     });
   if (wantPixels) {
+    // F12 saves into the save folder, or beside the game when nothing is kept on disk.
+    std::error_code ec;
+    screenshotDir_ = (memoryStore ? std::filesystem::current_path(ec) : saveDir) / "screenshots";
     // Pictures come as the scenes ask for them: the loading screen's first.
     art_ = std::make_unique<content::ArtStore>(cacheDir);
     art_->SetLog(&log_);
@@ -212,6 +225,8 @@ bool Runtime::Init(const Options& options, std::string* error,
   services_->seed = options.seed.value_or(0);
   services_->seeded = options.seed.has_value();
   engine_->AddModule(services_.get());
+  keyWatch_ = std::make_unique<KeyWatch>();
+  engine_->AddModule(keyWatch_.get());
   physics_ = std::make_unique<eng::Physics>(*engine_);
   ui_ = std::make_unique<eng::UiSystem>(*engine_);
   render_ = std::make_unique<eng::RenderSystem>(*engine_, window_ ? renderer_.get() : nullptr, &sprites_);
@@ -278,6 +293,7 @@ void Runtime::Step() {
   engine_->Frame(dt);
   haptics_->Update(dt);
   ++frames_;
+  if (std::exchange(keyWatch_->screenshot, false)) ScreenshotKey();
   if (options_.checkInvariants && broken_.empty()) {
     if (!checker_) checker_ = std::make_unique<InvariantChecker>();
     if (auto broken = checker_->Check(*engine_)) {
@@ -455,6 +471,29 @@ bool Runtime::WriteReport(const std::filesystem::path& file, std::string* error)
 }
 
 // --- Screenshots ---------------------------------------------------------------------------------
+
+void Runtime::ScreenshotKey() {
+  if (screenshotDir_.empty()) {
+    engine_->GetLog().Warn("F12: no pictures are drawn in this headless run (add --screenshot to draw them)");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(screenshotDir_, ec);
+  // snakebelt-20261230-101500.png, then -2, -3 for more in the same second.
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "snakebelt-%Y%m%d-%H%M%S", &utc);
+  std::filesystem::path file = screenshotDir_ / (std::string(stamp) + ".png");
+  for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n)
+    file = screenshotDir_ / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+  std::string why;
+  if (Screenshot(file, &why))
+    engine_->GetLog().Info("screenshot saved: " + file.string());
+  else
+    engine_->GetLog().Warn("F12: " + why);
+}
 
 bool Runtime::Screenshot(const std::filesystem::path& file, std::string* error) {
   // The last frame, as seen with the vision asked for (normal leaves the pixels alone).

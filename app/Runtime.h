@@ -108,6 +108,8 @@ class Runtime {
   void ScriptedResizes();
   /// The largest output the --size and --resize sizes ask for.
   eng::PixelSize ResizeRoom() const;
+  /// F12: the frame just drawn is saved as a PNG under the save folder's screenshots/.
+  void ScreenshotKey();
   Options options_;
   eng::Log log_;
   std::unique_ptr<eng::Store> store_;
@@ -138,6 +140,9 @@ class Runtime {
   uint64_t frames_ = 0;
   std::string broken_;
   int startLevel_ = 1;
+  std::filesystem::path screenshotDir_;  // where F12 saves (empty: pictures are not drawn)
+  struct KeyWatch;
+  std::unique_ptr<KeyWatch> keyWatch_;  // notices F12 among the frame's keys
 };
 
 }  // namespace app

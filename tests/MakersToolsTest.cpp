@@ -5,6 +5,7 @@
 // progress events naming the level just played.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "app/Harness.h"
 #include "app/Options.h"
+#include "app/Runtime.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -36,6 +38,7 @@
 #include "game/ui/PannelWin.h"
 #include "game/ui/UIExportLevel.h"
 #include "game/ui/UIManager.h"
+#include "tests/TempFiles.h"
 
 namespace {
 
@@ -662,4 +665,63 @@ TEST(ParkedSnakes, EveryPieceOfEachSizeStaysInItsSlotAndClearOfTheBelt) {
       }
     }
   }
+}
+
+namespace {
+
+// Width and height from a PNG's header, or {0, 0} when the file is not a PNG.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char b[24] = {};
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b) || b[1] != 'P' || b[2] != 'N' || b[3] != 'G')
+    return {0, 0};
+  auto be = [&](int at) { return (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]; };
+  return {be(16), be(20)};
+}
+
+}  // namespace
+
+TEST(ScreenshotKey, F12SavesTheScreenUnderTheSaveFolderOnePictureAPress) {
+  testfiles::TempDir save("sb-f12");
+  app::Options o;
+  o.headless = true;
+  o.analytics = false;
+  o.saveDir = save.path();
+  o.screenshot = "/dev/null";  // pictures are drawn
+  o.frames = 90;
+  o.keys = {{eng::Key::F12, 0.5}, {eng::Key::F12, 0.6}};
+  app::Runtime runtime;
+  std::string error;
+  ASSERT_TRUE(runtime.Init(o, &error)) << error;
+  runtime.Engine().GetLog().SetEcho(false);
+  EXPECT_EQ(runtime.Run(), 0);
+  std::vector<std::filesystem::path> shots;
+  for (const auto& e : std::filesystem::directory_iterator(save.path() / "screenshots"))
+    shots.push_back(e.path());
+  std::sort(shots.begin(), shots.end());
+  ASSERT_EQ(shots.size(), 2u) << "two presses, two pictures, even within one second";
+  for (const auto& shot : shots) {
+    EXPECT_TRUE(shot.filename().string().starts_with("snakebelt-")) << shot;
+    EXPECT_EQ(PngSize(shot), (std::pair<int, int>{o.width, o.height})) << shot;
+  }
+}
+
+TEST(ScreenshotKey, AHeadlessRunWithoutPicturesSaysSoAndWritesNothing) {
+  testfiles::TempDir save("sb-f12");
+  app::Options o;
+  o.headless = true;
+  o.analytics = false;
+  o.saveDir = save.path();
+  o.frames = 60;
+  o.keys = {{eng::Key::F12, 0.5}};
+  app::Runtime runtime;
+  std::string error;
+  ASSERT_TRUE(runtime.Init(o, &error)) << error;
+  runtime.Engine().GetLog().SetEcho(false);
+  EXPECT_EQ(runtime.Run(), 0);
+  EXPECT_FALSE(std::filesystem::exists(save.path() / "screenshots"));
+  bool said = false;
+  for (const std::string& line : runtime.Engine().GetLog().Lines())
+    said = said || line.find("F12: no pictures") != std::string::npos;
+  EXPECT_TRUE(said);
 }
