@@ -58,7 +58,12 @@ Usage: snakebelt [options]
   --size WxH              window or screenshot size in pixels (default 540x960)
   --resize WxH@SECONDS    the window is resized to WxH at that time, as if the player dragged its
                           edge (repeatable); headless, the screenshot's size changes
-  --software-render       draw with SDL's software renderer
+  --renderer auto|gpu|software
+                          how the window is drawn: gpu uses the graphics card (OpenGL or the
+                          like); software draws on the CPU with nothing of OpenGL loaded; auto
+                          (the default) takes the graphics card when the machine has one, else
+                          software, and says so
+  --software-render       the same as --renderer software
   --analytics on|off      write progress events to analytics.jsonl (default on)
   --bot solution|autoplay|random|random-play
                           solution: a careful player bot taps the snakes in the solution order;
@@ -163,7 +168,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         return fail(std::string(form) + " (got \"" + v + "\")");
       o.resizes.push_back({w, h, t});
     } else if (a == "--software-render") {
-      o.softwareRender = true;
+      o.renderer = eng::RendererKind::Software;
+    } else if (a == "--renderer") {
+      if (!value(v) || (v != "auto" && v != "gpu" && v != "software"))
+        return fail("--renderer needs auto, gpu or software");
+      o.renderer = v == "gpu"        ? eng::RendererKind::Accelerated
+                   : v == "software" ? eng::RendererKind::Software
+                                     : eng::RendererKind::Auto;
     } else if (a == "--analytics") {
       if (!value(v) || (v != "on" && v != "off")) return fail("--analytics needs on or off");
       o.analytics = v == "on";

@@ -9,6 +9,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/math/Vec.h"
+#include "engine/render/RendererChoice.h"
 
 namespace app {
 
@@ -63,8 +64,8 @@ struct Options {
   std::vector<double> focusLosses;      // run seconds at which the window loses focus (back 1 s later)
   std::vector<ScriptedResize> resizes;  // in time order
   int width = 540, height = 960;
-  bool softwareRender = false;
-  bool memoryStore = false;  // keep settings in memory only (tools, benchmarks)
+  eng::RendererKind renderer = eng::RendererKind::Auto;  // --renderer (--software-render: Software)
+  bool memoryStore = false;                              // keep settings in memory only (tools, benchmarks)
   bool help = false;
   bool verbose = false;  // echo debug lines (the food plan's) as well
 };

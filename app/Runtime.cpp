@@ -186,11 +186,15 @@ bool Runtime::Init(const Options& options, std::string* error,
       return fail(whyNot.starts_with("no display")
                       ? "no display (" + whyNot + "): run with --headless, or under xvfb-run"
                       : "cannot open the window: " + whyNot);
+    const eng::RendererDecision choice = eng::ChooseRenderer(options.renderer, eng::ProbeMachine());
     eng::RendererOptions ro;
-    ro.forceSoftware = options.softwareRender;
+    ro.forceSoftware = choice.software;
     renderer_ = eng::Renderer::CreateForWindow(*window_, ro, &whyNot);
     if (!renderer_) return fail("cannot draw in the window: " + whyNot);
     renderer_->SetLog(&log_);
+    if (!choice.why.empty())
+      log_.Info("drawing with the software renderer: " + choice.why +
+                "; --renderer gpu to use OpenGL anyway");
     audio_ = eng::AudioDevice::OpenSdl(log_);
     haptics_ = eng::Haptics::OpenSdl(log_);
   } else {

@@ -2,7 +2,7 @@
 // the screen layer scaled from the reference canvas, each sorted by sortingOrder. Owns the textures
 // (TextureId handles) and a cache of rasterised text. Three backends behind one interface:
 //   - a window: SDL_Renderer, accelerated with a software fallback (forced by
-//     SNAKEBELT_SOFTWARE_RENDER=1 or RendererOptions::forceSoftware);
+//     RendererOptions::forceSoftware; ChooseRenderer() in RendererChoice.h says when to force it);
 //   - offscreen: an SDL surface with SDL's software renderer, no window or video subsystem needed
 //     (headless screenshots, golden images, tests);
 //   - null: remembers texture sizes and counts what it would draw, draws nothing.
@@ -34,7 +34,7 @@ class Log;
 class Window;
 
 struct RendererOptions {
-  bool forceSoftware = false;  // SDL's software renderer even when a GPU is there
+  bool forceSoftware = false;  // SDL's software renderer even when a GPU is there, and no GL loaded
   bool vsync = true;           // present in step with the display (accelerated renderers)
 };
 

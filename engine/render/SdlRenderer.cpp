@@ -26,11 +26,6 @@ bool HasTransparentTexel(const Image& image) {
   return false;
 }
 
-bool SoftwareForcedByEnvironment() {
-  const char* v = std::getenv("SNAKEBELT_SOFTWARE_RENDER");
-  return v && (std::strcmp(v, "1") == 0 || std::strcmp(v, "true") == 0 || std::strcmp(v, "yes") == 0);
-}
-
 // Textures and the offscreen target use SDL's native 32-bit layout: the software renderer has fast
 // blitters for it (straight RGBA bytes fall back to slower ones), and GPUs take it as is.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -340,7 +335,7 @@ class SdlRenderer final : public Renderer {
 std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window, const RendererOptions& options,
                                                     std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  bool software = options.forceSoftware || SoftwareForcedByEnvironment();
+  const bool software = options.forceSoftware;
   SDL_Renderer* r = nullptr;
   std::string acceleratedError;
   if (!software) {
