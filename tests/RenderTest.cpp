@@ -388,6 +388,38 @@ TEST_F(Render, FilledImageShowsTheLeftFraction) {
   }
 }
 
+// Tall pictures are uploaded a band of rows at a time: every band must land at its own rows, for a
+// new texture and for new pixels in an old one. Fourteen stripes of 100 rows, squeezed onto the 100
+// pixel target, each show their colour in the middle of their 7 pixels.
+TEST_F(Render, TallPicturesArriveWholeRowByRow) {
+  const Color colours[3] = {kRed, kGreen, kBlue};
+  auto striped = [&](int shift) {
+    Image img = Solid(100, 1400, 0, 0, 0);
+    for (int y = 0; y < img.height; ++y) {
+      const Color c = colours[(y / 100 + shift) % 3];
+      for (int x = 0; x < img.width; ++x) {
+        uint8_t* p = img.rgba.data() + (static_cast<size_t>(y) * img.width + x) * 4;
+        p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255);
+        p[2] = static_cast<uint8_t>(c.b * 255);
+      }
+    }
+    return img;
+  };
+  TextureId tall = renderer->Upload(striped(0));
+  ASSERT_TRUE(tall.Valid());
+  for (int shift : {0, 1}) {
+    SCOPED_TRACE(shift ? "updated" : "uploaded");
+    if (shift) ASSERT_TRUE(renderer->Update(tall, striped(shift)));
+    list.Clear();
+    list.world.AddRect(tall, {}, Box(-5, -5, 5, 5), kWhite, 0);
+    Image img = Draw();
+    for (int stripe = 0; stripe < 14; ++stripe) {
+      const int y = static_cast<int>((stripe + 0.5f) * 100.0f / 14.0f);
+      EXPECT_PIXEL(img, 50, y, colours[(stripe + shift) % 3]) << "stripe " << stripe;
+    }
+  }
+}
+
 TEST_F(Render, ReleasedTexturesDrawNothingAndTheirIdsStayStale) {
   TextureId a = renderer->Upload(Solid(2, 3, 0, 0, 255), "panel");
   EXPECT_EQ(renderer->TextureSize(a), (eng::PixelSize{2, 3}));

@@ -29,6 +29,8 @@ bool HasTransparentTexel(const Image& image) {
 // Textures and the offscreen target use SDL's native 32-bit layout: the software renderer has fast
 // blitters for it (straight RGBA bytes fall back to slower ones), and GPUs take it as is.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+// Uploads convert at most this many bytes of rows at a time.
+constexpr int kConvertBandBytes = 256 * 1024;
 
 class SdlRenderer final : public Renderer {
  public:
@@ -172,12 +174,22 @@ class SdlRenderer final : public Renderer {
       BleedTransparentEdges(bled);
       src = &bled;
     }
+    // Converted and sent a band of rows at a time: the picture is never held a third time (a
+    // full-screen background would otherwise keep a converted copy as big as itself for good).
     const int pitch = image.width * 4;
-    converted_.resize(static_cast<size_t>(pitch) * image.height);
-    if (SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, src->rgba.data(), pitch,
-                          kPixelFormat, converted_.data(), pitch) != 0)
-      return false;
-    return SDL_UpdateTexture(static_cast<SDL_Texture*>(native), nullptr, converted_.data(), pitch) == 0;
+    const int bandRows = std::clamp(kConvertBandBytes / std::max(pitch, 1), 1, std::max(image.height, 1));
+    converted_.resize(static_cast<size_t>(pitch) * bandRows);
+    for (int y = 0; y < image.height; y += bandRows) {
+      const int rows = std::min(bandRows, image.height - y);
+      if (SDL_ConvertPixels(image.width, rows, SDL_PIXELFORMAT_RGBA32,
+                            src->rgba.data() + static_cast<size_t>(pitch) * y, pitch, kPixelFormat,
+                            converted_.data(), pitch) != 0)
+        return false;
+      const SDL_Rect band{0, y, image.width, rows};
+      if (SDL_UpdateTexture(static_cast<SDL_Texture*>(native), &band, converted_.data(), pitch) != 0)
+        return false;
+    }
+    return true;
   }
 
   void DestroyNative(void* native) override { SDL_DestroyTexture(static_cast<SDL_Texture*>(native)); }
