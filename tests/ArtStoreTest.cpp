@@ -212,6 +212,35 @@ TEST_F(ArtStoreTest, DamagedCacheIsReportedRedrawnAndReplaced) {
   }
 }
 
+// Drawn pictures wait in a nameless scratch file, not in memory, until the cache is written. When
+// the cache cannot be put in place (its name is taken by a folder), they keep coming from there,
+// whole, for as long as the store lives; and nothing is left behind in the folder.
+TEST_F(ArtStoreTest, PicturesWaitingForTheCacheComeBackWhole) {
+  ASSERT_TRUE(goodReadable_) << goodWhy_;
+  TempDir dir;
+  fs::create_directories(content::ArtCachePath(dir.path()));  // the cache's name, taken
+  eng::Log log;
+  log.SetEcho(false);
+  {
+    ArtStore store(dir.path());
+    store.SetLog(&log);
+    store.Finish();
+    EXPECT_FALSE(store.ReadingCache());
+    for (const SpriteArt& want : *good_) {
+      std::optional<SpriteArt> got = store.Picture(want.name);
+      ASSERT_TRUE(got) << want.name;
+      ASSERT_EQ(got->image.width, want.image.width) << want.name;
+      ASSERT_EQ(got->image.height, want.image.height) << want.name;
+      ASSERT_EQ(got->image.rgba, want.image.rgba) << want.name;
+    }
+  }
+  EXPECT_TRUE(Contains(log.Lines(), "could not be written"));
+  EXPECT_FALSE(Contains(log.Lines(), "read back")) << "every picture came back from the scratch file";
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"art_cache.bin"}) << "no scratch file left in the folder";
+}
+
 TEST(ArtStore, WithoutACacheFolderOrAWritableOneThePicturesStillCome) {
   TempDir dir;
   const fs::path notADir = dir.path() / "plain_file";  // nothing can be written under a file

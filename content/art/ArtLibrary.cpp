@@ -206,8 +206,23 @@ bool WriteArtCache(const std::filesystem::path& file, const std::vector<SpriteAr
 }
 
 bool WriteArtCache(const std::filesystem::path& file, const std::vector<const SpriteArt*>& art) {
+  std::vector<ArtCacheEntry> entries;
+  entries.reserve(art.size());
+  for (const SpriteArt* a : art) entries.push_back({a, ArtPixelHash(*a)});
+  return WriteArtCache(file, entries, [&art](size_t i, std::vector<uint8_t>&) -> const uint8_t* {
+    return art[i]->image.rgba.size() >= PixelBytes(*art[i]) ? art[i]->image.rgba.data() : nullptr;
+  });
+}
+
+uint64_t ArtPixelHash(const SpriteArt& art) {
+  return HashBytes(art.image.rgba.data(), std::min(PixelBytes(art), art.image.rgba.size()));
+}
+
+bool WriteArtCache(const std::filesystem::path& file, const std::vector<ArtCacheEntry>& art,
+                   const ArtPixelSource& pixels) {
   std::vector<uint8_t> index;
-  for (const SpriteArt* a : art) {
+  for (const ArtCacheEntry& e : art) {
+    const SpriteArt* a = e.art;
     Put<uint32_t>(index, static_cast<uint32_t>(a->name.size()));
     index.insert(index.end(), a->name.begin(), a->name.end());
     Put<int32_t>(index, a->image.width);
@@ -216,7 +231,7 @@ bool WriteArtCache(const std::filesystem::path& file, const std::vector<const Sp
     Put<float>(index, a->pivot.x);
     Put<float>(index, a->pivot.y);
     Put<int32_t>(index, a->sliceBorder);
-    Put<uint64_t>(index, HashBytes(a->image.rgba.data(), std::min(PixelBytes(*a), a->image.rgba.size())));
+    Put<uint64_t>(index, e.pixelHash);
   }
   std::vector<uint8_t> header;
   header.insert(header.end(), kMagic, kMagic + 8);
@@ -226,13 +241,22 @@ bool WriteArtCache(const std::filesystem::path& file, const std::vector<const Sp
   Put<uint64_t>(header, HashBytes(index.data(), index.size()));
 
   // Written beside the target and renamed, so a crash mid-write never leaves a half file under the name.
-  return cache_bytes::ReplaceFile(file, [&](std::ofstream& out) {
+  bool whole = true;
+  std::vector<uint8_t> scratch;
+  const bool written = cache_bytes::ReplaceFile(file, [&](std::ofstream& out) {
     out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
     out.write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
-    for (const SpriteArt* a : art)
-      out.write(reinterpret_cast<const char*>(a->image.rgba.data()),
-                static_cast<std::streamsize>(std::min(PixelBytes(*a), a->image.rgba.size())));
+    for (size_t i = 0; i < art.size() && whole && out; ++i) {
+      const uint8_t* p = pixels(i, scratch);
+      if (!p) {
+        whole = false;
+        out.setstate(std::ios::failbit);  // nothing is left behind under the name
+        break;
+      }
+      out.write(reinterpret_cast<const char*>(p), static_cast<std::streamsize>(PixelBytes(*art[i].art)));
+    }
   });
+  return written && whole;
 }
 
 ArtCacheReader::~ArtCacheReader() {

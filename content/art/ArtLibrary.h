@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,22 @@ std::filesystem::path ArtCachePath(const std::filesystem::path& cacheDir);
 /// Writes `art` to `file` (via a temporary file and a rename). Returns false on any I/O error.
 bool WriteArtCache(const std::filesystem::path& file, const std::vector<SpriteArt>& art);
 bool WriteArtCache(const std::filesystem::path& file, const std::vector<const SpriteArt*>& art);
+
+/// The hash the cache keeps of a picture's pixels (what Read() checks them against).
+uint64_t ArtPixelHash(const SpriteArt& art);
+
+/// One picture for the cache: its name, size and placement (`art`; its pixels may be elsewhere)
+/// and ArtPixelHash() of its pixels.
+struct ArtCacheEntry {
+  const SpriteArt* art = nullptr;
+  uint64_t pixelHash = 0;
+};
+/// The pixels of picture `i` (width * height * 4 bytes), pointing into the picture or into
+/// `scratch`, which it may fill; nullptr when they cannot be had (the file is then not written).
+using ArtPixelSource = std::function<const uint8_t*(size_t i, std::vector<uint8_t>& scratch)>;
+/// Writes pictures whose pixels come one at a time from `pixels`, so they need not all be held.
+bool WriteArtCache(const std::filesystem::path& file, const std::vector<ArtCacheEntry>& art,
+                   const ArtPixelSource& pixels);
 
 /// A cache file opened for reading one picture at a time: Open() reads and checks the header and the
 /// index (sizes, names, the index's own hash) without touching any pixels; Read() reads one picture's

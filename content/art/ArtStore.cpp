@@ -89,6 +89,13 @@ void ArtStore::StartDrawing() {
   mode_ = Mode::Drawing;
   reader_.reset();
   drawn_.assign(names_.size(), std::nullopt);
+  held_.assign(names_.size(), Held{});
+  spill_.reset();
+  if (!cacheDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(cacheDir_, ec);
+    spill_ = ArtSpill::Create(cacheDir_);  // none: the pictures wait in memory
+  }
   nextJob_ = 0;
   jobsLeft_ = jobs_.size();
   allDrawn_ = false;
@@ -108,11 +115,33 @@ void ArtStore::DrawJobs() {
     }
     std::vector<SpriteArt> out;
     jobs_[job](out);
+    std::shared_ptr<ArtSpill> spill;
+    {
+      std::lock_guard lock(mu_);
+      spill = spill_;
+    }
+    std::vector<Held> held(out.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+      held[i].job = job;
+      held[i].hash = ArtPixelHash(out[i]);
+      std::vector<uint8_t>& pixels = out[i].image.rgba;
+      uint64_t at = 0;
+      if (spill && spill->Append(pixels.data(), pixels.size(), &at)) {
+        held[i].spillAt = at;
+        std::vector<uint8_t>().swap(pixels);  // let the memory go: the size stays in the image
+      }
+    }
     bool last = false;
     {
       std::lock_guard lock(mu_);
-      for (SpriteArt& a : out)
-        if (auto it = index_.find(a.name); it != index_.end()) drawn_[it->second] = std::move(a);
+      for (size_t i = 0; i < out.size(); ++i)
+        if (auto it = index_.find(out[i].name); it != index_.end()) {
+          // A spilled picture of an earlier spill (the drawing started again) comes from memory.
+          if (spill != spill_) held[i].spillAt = Held::kInMemory;
+          if (held[i].spillAt == Held::kInMemory && out[i].image.rgba.empty()) continue;
+          drawn_[it->second] = std::move(out[i]);
+          held_[it->second] = held[i];
+        }
       last = --jobsLeft_ == 0;
       allDrawn_ = last;
       changed_.notify_all();
@@ -129,7 +158,9 @@ void ArtStore::WriteCache() {
   const std::filesystem::path file = ArtCachePath(cacheDir_);
   // Every picture is drawn and nothing changes drawn_ until the cache is read instead, so it can
   // be written from without the lock.
-  std::vector<const SpriteArt*> pictures;
+  std::vector<ArtCacheEntry> pictures;
+  std::vector<Held> held;
+  std::shared_ptr<ArtSpill> spill;
   {
     std::lock_guard lock(mu_);
     for (size_t i = 0; i < drawn_.size(); ++i) {
@@ -138,12 +169,28 @@ void ArtStore::WriteCache() {
                "art cache " + file.string() + " not written: picture '" + names_[i] + "' was not drawn");
         return;
       }
-      pictures.push_back(&*drawn_[i]);
+      pictures.push_back({&*drawn_[i], held_[i].hash});
     }
+    held = held_;
+    spill = spill_;
   }
   std::error_code ec;
   std::filesystem::create_directories(cacheDir_, ec);
-  const bool written = WriteArtCache(file, pictures);
+  // Spilled pictures are read back one at a time, and checked: the cache gets what was drawn.
+  auto pixels = [&](size_t i, std::vector<uint8_t>& scratch) -> const uint8_t* {
+    const SpriteArt& a = *pictures[i].art;
+    if (held[i].spillAt == Held::kInMemory) return a.image.rgba.data();
+    scratch.resize(static_cast<size_t>(a.image.width) * static_cast<size_t>(a.image.height) * 4);
+    if (!spill || !spill->Read(held[i].spillAt, scratch.data(), scratch.size())) return nullptr;
+    SpriteArt check;
+    check.image.width = a.image.width;
+    check.image.height = a.image.height;
+    check.image.rgba.swap(scratch);
+    const bool same = ArtPixelHash(check) == held[i].hash;
+    scratch.swap(check.image.rgba);
+    return same ? scratch.data() : nullptr;
+  };
+  const bool written = WriteArtCache(file, pictures, pixels);
   auto reader = std::make_shared<ArtCacheReader>();
   std::string why;
   const bool readable = written && reader->Open(file, why);
@@ -159,7 +206,25 @@ void ArtStore::WriteCache() {
   mode_ = Mode::Cached;
   drawn_.clear();
   drawn_.shrink_to_fit();
+  held_.clear();
+  spill_.reset();
   changed_.notify_all();
+}
+
+void ArtStore::Unspill(size_t pos, const ArtStore::Held& held, const std::shared_ptr<ArtSpill>& spill, SpriteArt& art) {
+  art.image.rgba.resize(static_cast<size_t>(art.image.width) * static_cast<size_t>(art.image.height) * 4);
+  if (spill && spill->Read(held.spillAt, art.image.rgba.data(), art.image.rgba.size()) &&
+      ArtPixelHash(art) == held.hash)
+    return;
+  // Never trusted: what cannot be read back whole is drawn again, here.
+  std::vector<SpriteArt> out;
+  jobs_[held.job](out);
+  for (SpriteArt& a : out)
+    if (a.name == names_[pos]) art = std::move(a);
+  std::lock_guard lock(mu_);
+  Report(eng::LogLevel::Warning, "picture '" + names_[pos] +
+                                     "' could not be read back while the art was "
+                                     "being drawn; drawn again");
 }
 
 std::optional<SpriteArt> ArtStore::Picture(const std::string& name) {
@@ -191,7 +256,16 @@ std::optional<SpriteArt> ArtStore::Picture(const std::string& name) {
       }
       changed_.wait(lock, [&] { return mode_ != Mode::Drawing || drawn_[pos] || allDrawn_; });
       if (mode_ != Mode::Drawing) continue;
-      if (drawn_[pos]) result = *drawn_[pos];
+      if (drawn_[pos]) {
+        result = *drawn_[pos];
+        if (held_[pos].spillAt != Held::kInMemory) {
+          const Held held = held_[pos];
+          std::shared_ptr<ArtSpill> spill = spill_;
+          lock.unlock();
+          Unspill(pos, held, spill, *result);
+          lock.lock();
+        }
+      }
       break;
     }
   }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "content/art/ArtLibrary.h"
+#include "content/art/ArtSpill.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
@@ -54,10 +55,10 @@ class ArtStore final : public eng::SpriteSource {
 
  private:
   enum class Mode { Opening, Cached, Drawing };
-  void Open();                                         // helper thread: the cache's index, or the drawing
-  void StartDrawing();                                 // with mu_ held
-  void DrawJobs();                                     // helper threads
-  void WriteCache();                                   // the helper thread that drew the last picture
+  void Open();          // helper thread: the cache's index, or the drawing
+  void StartDrawing();  // with mu_ held
+  void DrawJobs();      // helper threads
+  void WriteCache();    // the helper thread that drew the last picture
   void Report(eng::LogLevel level, std::string line);  // with mu_ held
 
   const std::filesystem::path cacheDir_;
@@ -68,7 +69,19 @@ class ArtStore final : public eng::SpriteSource {
   std::condition_variable changed_;
   Mode mode_ = Mode::Opening;
   std::shared_ptr<const ArtCacheReader> reader_;  // in Cached mode
-  std::vector<std::optional<SpriteArt>> drawn_;   // in Drawing mode, by position
+  // In Drawing mode, by position: each picture drawn so far, whose pixels wait in the spill file
+  // (when there is one, see ArtSpill.h) or else in memory.
+  std::vector<std::optional<SpriteArt>> drawn_;
+  struct Held {
+    static constexpr uint64_t kInMemory = ~uint64_t{0};
+    uint64_t spillAt = kInMemory;  // where its pixels are in the spill file
+    uint64_t hash = 0;             // ArtPixelHash() of its pixels
+    size_t job = 0;                // the job that draws it (again, should the spill fail it)
+  };
+  std::vector<Held> held_;
+  std::shared_ptr<ArtSpill> spill_;
+  // Picture `pos`'s pixels back from the spill file into `art` (drawn again should that fail).
+  void Unspill(size_t pos, const Held& held, const std::shared_ptr<ArtSpill>& spill, SpriteArt& art);
   size_t jobsLeft_ = 0;
   bool allDrawn_ = false;
   bool stopping_ = false;
