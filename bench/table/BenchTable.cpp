@@ -13,8 +13,8 @@
 //     the level generator can lay them out; the row says so when it cannot), and the standing frame
 //     and the teardown of the busiest level with its snakes stacked 2x and 4x (60 and 120 snakes, the
 //     teardown against a frame's time and how it grows with the snakes);
-//   software render of that level mid-game at 540x960 and 1080x1920 (thread CPU time, which the
-//     machine's load does not inflate; wall time beside it);
+//   software render of that level mid-game at 540x960 and 1080x1920: frames of play, each drawn
+//     (thread CPU time, which the machine's load does not inflate; wall time beside it);
 //   a window up and its first frame drawn, with a new save folder and with one used before;
 //   peak memory of a windowed run of the busiest level played to the end by the bot;
 //   a stored-setting change: time on the game's thread (p99, max) and until it is durable (p99).
@@ -241,12 +241,15 @@ std::pair<double, double> RenderMidGame(int level, int snakes, int w, int h, int
   if (!target || !render) return {0, 0};
   eng::Camera::SetScreenSize(runtime.Engine(), w, h);
   render->SetRenderer(target.get());
-  for (int i = 0; i < 3; ++i) render->Draw();  // pictures uploaded, copies made, as in play
+  for (int i = 0; i < 3; ++i) runtime.Step();  // pictures uploaded, copies made, as in play
+  // Frames of play, each drawn as the window would be: the bot plays on, so whatever moves is
+  // drawn anew (drawing one standing picture over and over would let the renderer's reuse of
+  // unchanged pixels flatter it). A frame's game work is a few tens of microseconds of it.
   std::vector<double> cpu, wall;
   for (int i = 0; i < draws; ++i) {
     double c = ThreadCpu();
     auto a = Clock::now();
-    render->Draw();
+    runtime.Step();
     wall.push_back(Seconds(a, Clock::now()));
     cpu.push_back(ThreadCpu() - c);
   }
