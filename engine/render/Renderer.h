@@ -132,6 +132,9 @@ class Renderer {
   }
   virtual void EndReducedFrame() {}
   const RenderStats& Stats() const { return stats_; }
+  /// The software backends draw quads at an angle themselves, with SDL's own rules and so the same
+  /// pixels (see SoftTriangle.h). Off: SDL draws them (to compare the two).
+  virtual void SetOwnTriangles(bool on) { (void)on; }
 
   // ---- Read back (before Present) -------------------------------------------------------------
   /// The current picture as opaque RGBA8, OutputSize() big. False with *error on the null backend.

@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/ImageUtil.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftTriangle.h"
 
 namespace eng {
 
@@ -147,8 +148,10 @@ class SdlRenderer final : public Renderer {
 
  protected:
   void* CreateNative(const Image& image, bool bleed, std::string* error) override {
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    // On the software renderer textures are streaming ones: locking one gives its pixels in place
+    // (for the triangles drawn here, see DrawTriangles); they draw exactly as static ones.
+    const int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, kPixelFormat, access, image.width, image.height);
     if (!t) {
       SetError(error, "SDL_CreateTexture(" + std::to_string(image.width) + "x" +
                           std::to_string(image.height) + ") failed: " + SDL_GetError());
@@ -309,6 +312,46 @@ class SdlRenderer final : public Renderer {
     }
   }
 
+  // Whether quad q of sdlVertices_ is neither upright nor turned a quarter turn (after
+  // SnapAxisAlignedQuads such quads are exactly axis-aligned, and SDL copies them as rectangles).
+  bool Angled(size_t q) const {
+    const SDL_FPoint* p[4];
+    for (size_t k = 0; k < 4; ++k) p[k] = &sdlVertices_[q * 4 + k].position;
+    const bool upright = p[0]->y == p[1]->y && p[2]->y == p[3]->y && p[0]->x == p[3]->x && p[1]->x == p[2]->x;
+    const bool turned = p[0]->x == p[1]->x && p[2]->x == p[3]->x && p[0]->y == p[3]->y && p[1]->y == p[2]->y;
+    return !upright && !turned;
+  }
+
+  // Quads [first, last) of sdlVertices_ through SDL.
+  void SubmitToSdl(SDL_Texture* texture, size_t first, size_t last) {
+    if (last <= first) return;
+    const size_t n = last - first;
+    for (size_t q = quadIndices_.size() / 6; q < n; ++q)
+      for (int k : {0, 1, 2, 0, 2, 3}) quadIndices_.push_back(static_cast<int>(q * 4) + k);
+    SDL_RenderGeometry(renderer_, texture, sdlVertices_.data() + first * 4, static_cast<int>(n * 4),
+                       quadIndices_.data(), static_cast<int>(n * 6));
+  }
+
+  // Quad q drawn as SDL's software renderer draws its two triangles, straight into `target`.
+  void DrawAngledQuad(size_t q, const SoftPixels& texture, const SoftPixels& target, bool blend) {
+    PixelRect clip = viewport_.Empty() ? PixelRect{0, 0, target.width, target.height} : viewport_;
+    const SDL_Vertex* v = &sdlVertices_[q * 4];
+    SoftPoint src[4], dst[4];
+    for (int k = 0; k < 4; ++k) {
+      src[k] = {static_cast<int>(v[k].tex_coord.x * static_cast<float>(texture.width)),
+                static_cast<int>(v[k].tex_coord.y * static_cast<float>(texture.height))};
+      dst[k] = {static_cast<int>(v[k].position.x) * 2 + clip.x * 2,
+                static_cast<int>(v[k].position.y) * 2 + clip.y * 2};
+    }
+    static constexpr int kTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& tri : kTriangles) {
+      SoftTriangle t;
+      for (int k = 0; k < 3; ++k) t.src[k] = src[tri[k]], t.dst[k] = dst[tri[k]];
+      t.r = v[0].color.r, t.g = v[0].color.g, t.b = v[0].color.b, t.a = v[0].color.a;
+      DrawSoftTriangle(texture, t, target, clip, blend);
+    }
+  }
+
   void DrawTriangles(void* native, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                      bool opaque) override {
     sdlVertices_.resize(vertices.size());
@@ -322,10 +365,45 @@ class SdlRenderer final : public Renderer {
     if (software_) SnapAxisAlignedQuads();
     auto* texture = static_cast<SDL_Texture*>(native);
     if (texture) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(native), sdlVertices_.data(),
-                       static_cast<int>(sdlVertices_.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    // Quads at an angle, which SDL rasterises pixel by pixel on its general path, are drawn here
+    // with the same rules when the pixels drawn into can be reached (see SoftTriangle.h); the
+    // rest, in between, still go to SDL, in order.
+    SDL_Surface* surface = texture && ownTriangles_ ? DirectSurface() : nullptr;
+    const bool reachable = surface && (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                       surface->format->format == SDL_PIXELFORMAT_RGB888);
+    const size_t quads = vertices.size() / 4;
+    if (!reachable || indices.size() != quads * 6 || vertices.size() != quads * 4) {
+      SDL_RenderGeometry(renderer_, texture, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()),
+                         indices.data(), static_cast<int>(indices.size()));
+      return;
+    }
+    SoftPixels target{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h,
+                      surface->format->format == SDL_PIXELFORMAT_ARGB8888};
+    SoftPixels picture;
+    bool locked = false;
+    size_t first = 0;  // the first quad not yet drawn
+    for (size_t q = 0; q < quads; ++q) {
+      if (!Angled(q)) continue;
+      if (!locked) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        Uint32 format = 0;
+        SDL_QueryTexture(texture, &format, nullptr, &picture.width, &picture.height);
+        if (format != kPixelFormat || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) break;
+        locked = true;
+        picture.pixels = static_cast<uint32_t*>(pixels);
+        picture.pitch = pitch / 4;
+      }
+      SubmitToSdl(texture, first, q);
+      SDL_RenderFlush(renderer_);  // what SDL was given is drawn first
+      DrawAngledQuad(q, picture, target, !opaque);
+      first = q + 1;
+    }
+    SubmitToSdl(texture, first, quads);
+    if (locked) SDL_UnlockTexture(texture);
   }
+
+  void SetOwnTriangles(bool on) override { ownTriangles_ = on; }
 
  private:
   SDL_Renderer* renderer_;
@@ -339,6 +417,8 @@ class SdlRenderer final : public Renderer {
   PixelSize offscreenSize_;  // offscreen: the output's size (the target may be bigger, see room)
   Color lastClear_{0, 0, 0, 1};
   std::vector<SDL_Vertex> sdlVertices_;
+  bool ownTriangles_ = true;
+  std::vector<int> quadIndices_;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
   std::vector<uint8_t> converted_;
 };
 
