@@ -11,7 +11,9 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) object_->GetEngine().NotifyAttached(this);
+  if (!object_) return;
+  object_->GetEngine().RefreshHooks(this);
+  object_->GetEngine().NotifyAttached(this);
 }
 
 void Component::StartSequence(Sequence sequence) {

@@ -68,6 +68,8 @@ class Component {
   bool dead_ = false;             // destroyed: left every engine list (memory goes at frame end)
   bool hasUpdate_ = false;        // its class overrides Update (set by AddComponent)
   bool hasFixedUpdate_ = false;   // its class overrides FixedUpdate
+  uint32_t updateAt_ = 0;         // its place on the engine's updaters_ (when hasUpdate_)
+  uint32_t fixedUpdateAt_ = 0;    // ... on fixedUpdaters_ (when hasFixedUpdate_)
 };
 
 }  // namespace eng

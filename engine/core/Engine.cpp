@@ -17,6 +17,7 @@ Engine::Engine(uint64_t seed, bool seeded) : pool_(std::make_unique<ObjectPool>(
 Engine::~Engine() {
   Shutdown();
   modules_.clear();
+  moduleCache_.clear();
   owned_.clear();
 }
 
@@ -122,6 +123,7 @@ void Engine::CompactLists() {
   compact(components_);
   compact(updaters_);
   compact(fixedUpdaters_);
+  ReindexHooks();
   compact(pendingAwake_);
   compact(startQueue_);
   std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
@@ -133,6 +135,50 @@ void Engine::CompactLists() {
 }
 
 // --- Components ----------------------------------------------------------------------------------
+
+namespace {
+void SetMark(std::vector<uint64_t>& marks, size_t at, bool on) {
+  const size_t word = at >> 6;
+  if (marks.size() <= word) marks.resize(word + 1, 0);
+  const uint64_t bit = uint64_t{1} << (at & 63);
+  if (on)
+    marks[word] |= bit;
+  else
+    marks[word] &= ~bit;
+}
+
+// The first place at or after `at` whose mark is set, or `end` (marks may grow meanwhile: they are
+// read afresh at each call).
+size_t NextMarked(const std::vector<uint64_t>& marks, size_t at, size_t end) {
+  size_t word = at >> 6;
+  if (word >= marks.size()) return end;
+  uint64_t bits = marks[word] & (~uint64_t{0} << (at & 63));
+  while (bits == 0) {
+    if (++word >= marks.size()) return end;
+    bits = marks[word];
+  }
+  const size_t found = (word << 6) + static_cast<size_t>(__builtin_ctzll(bits));
+  return found < end ? found : end;
+}
+}  // namespace
+
+void Engine::RefreshHooks(Component* c) {
+  if (!c->hasUpdate_ && !c->hasFixedUpdate_) return;
+  const bool on = !c->dead_ && c->IsActiveAndEnabled();
+  if (c->hasUpdate_) SetMark(updatersOn_, c->updateAt_, on);
+  if (c->hasFixedUpdate_) SetMark(fixedUpdatersOn_, c->fixedUpdateAt_, on);
+}
+
+void Engine::ReindexHooks() {
+  updatersOn_.assign((updaters_.size() + 63) / 64, 0);
+  fixedUpdatersOn_.assign((fixedUpdaters_.size() + 63) / 64, 0);
+  for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateAt_ = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < fixedUpdaters_.size(); ++i)
+    fixedUpdaters_[i]->fixedUpdateAt_ = static_cast<uint32_t>(i);
+  for (Component* c : updaters_) RefreshHooks(c);
+  for (Component* c : fixedUpdaters_)
+    if (!c->hasUpdate_) RefreshHooks(c);
+}
 
 Engine::TypeList& Engine::TypeListOf(std::type_index type, bool (*matches)(const Component*)) const {
   auto [it, fresh] = typeListIndex_.try_emplace(type, typeLists_.size());
@@ -148,8 +194,15 @@ Engine::TypeList& Engine::TypeListOf(std::type_index type, bool (*matches)(const
 
 void Engine::Register(Component* c) {
   components_.push_back(c);
-  if (c->hasUpdate_) updaters_.push_back(c);
-  if (c->hasFixedUpdate_) fixedUpdaters_.push_back(c);
+  if (c->hasUpdate_) {
+    c->updateAt_ = static_cast<uint32_t>(updaters_.size());
+    updaters_.push_back(c);
+  }
+  if (c->hasFixedUpdate_) {
+    c->fixedUpdateAt_ = static_cast<uint32_t>(fixedUpdaters_.size());
+    fixedUpdaters_.push_back(c);
+  }
+  RefreshHooks(c);
   for (TypeList& t : typeLists_)
     if (t.matches(c)) t.items.push_back(c);
   c->serial_ = ++nextSerial_;
@@ -315,6 +368,7 @@ void Engine::ActivatePending() {
 
 void Engine::RemoveModule(EngineModule* module) {
   modules_.erase(std::remove(modules_.begin(), modules_.end(), module), modules_.end());
+  moduleCache_.clear();
 }
 
 void Engine::Frame(float frameSeconds) {
@@ -330,7 +384,8 @@ void Engine::Frame(float frameSeconds) {
   fixedAccumulator_ += dt;
   while (fixedAccumulator_ + 1e-7 >= kFixedStep) {
     fixedAccumulator_ -= kFixedStep;
-    for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {
+    for (size_t i = NextMarked(fixedUpdatersOn_, 0, fixedUpdaters_.size()); i < fixedUpdaters_.size();
+         i = NextMarked(fixedUpdatersOn_, i + 1, fixedUpdaters_.size())) {
       Component* c = fixedUpdaters_[i];
       if (c->started_ && !c->dead_ && c->IsActiveAndEnabled()) c->FixedUpdate();
     }
@@ -340,7 +395,8 @@ void Engine::Frame(float frameSeconds) {
   script_.Feed(input_, runTime_);
   for (auto* m : modules_) m->HandleInput(input_);
 
-  for (size_t i = 0; i < updaters_.size(); ++i) {
+  for (size_t i = NextMarked(updatersOn_, 0, updaters_.size()); i < updaters_.size();
+       i = NextMarked(updatersOn_, i + 1, updaters_.size())) {
     Component* c = updaters_[i];
     if (c->started_ && !c->dead_ && c->IsActiveAndEnabled()) c->Update();
   }

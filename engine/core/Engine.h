@@ -15,6 +15,7 @@
 // While time is held (the game paused in the background) steps 3, 6 and 7 see no time pass.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -212,13 +213,24 @@ class Engine {
   ScriptedInput& Script() { return script_; }
   Random& Rng() { return random_; }
   Log& GetLog() { return log_; }
-  void AddModule(EngineModule* module) { modules_.push_back(module); }
+  void AddModule(EngineModule* module) {
+    modules_.push_back(module);
+    moduleCache_.clear();
+  }
   void RemoveModule(EngineModule* module);
+  /// The first module that is a T, or null. Components ask this many times a frame: the answer is
+  /// kept per type until a module is added or removed.
   template <class T>
   T* FindModule() const {
+    const size_t slot = ModuleSlot<T>();
+    if (slot < moduleCache_.size() && moduleCache_[slot].known)
+      return static_cast<T*>(moduleCache_[slot].module);
+    T* found = nullptr;
     for (auto* m : modules_)
-      if (auto* t = dynamic_cast<T*>(m)) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(m))) break;
+    if (moduleCache_.size() <= slot) moduleCache_.resize(slot + 1);
+    moduleCache_[slot] = {true, found};
+    return found;
   }
 
   /// Every live component of type T (on shown and hidden objects), in creation order, from the
@@ -246,6 +258,17 @@ class Engine {
     bool (*matches)(const Component*) = nullptr;
     std::vector<Component*> items;
   };
+  struct CachedModule {
+    bool known = false;
+    void* module = nullptr;  // the T* found (null: none)
+  };
+  /// A small number of its own for each module type asked for (the same in every engine).
+  template <class T>
+  static size_t ModuleSlot() {
+    static const size_t slot = nextModuleSlot_++;
+    return slot;
+  }
+  static inline std::atomic<size_t> nextModuleSlot_{0};
   template <class T>
   static bool IsA(const Component* c) {
     return dynamic_cast<const T*>(c) != nullptr;
@@ -254,6 +277,10 @@ class Engine {
   /// Drops destroyed components and objects from every list (only after something died).
   void CompactLists();
   void Register(Component* c);
+  /// Marks on the hook lists whether `c` is enabled on an active object now (after either changed).
+  void RefreshHooks(Component* c);
+  /// Renumbers the hook lists' places and marks after they were compacted.
+  void ReindexHooks();
   void NotifyAttached(Component* c);
   void DestroyRecursive(GameObject* obj);
   void UnloadScene();
@@ -271,8 +298,13 @@ class Engine {
   // Lists hold destroyed entries (marked dead) until the end of the frame, when CompactLists drops
   // them in one pass: destroying n objects costs O(n), and a frame where nothing died costs nothing.
   std::vector<Component*> components_;
-  std::vector<Component*> updaters_;        // components whose class has an Update
-  std::vector<Component*> fixedUpdaters_;   // ... a FixedUpdate
+  std::vector<Component*> updaters_;       // components whose class has an Update
+  std::vector<Component*> fixedUpdaters_;  // ... a FixedUpdate
+  // One bit per place on updaters_ / fixedUpdaters_: set while that component is enabled on an
+  // active object, so a frame visits the components that can run and skips the hidden ones a word
+  // at a time.
+  std::vector<uint64_t> updatersOn_;
+  std::vector<uint64_t> fixedUpdatersOn_;
   mutable std::deque<TypeList> typeLists_;  // a deque: ranges keep pointing at their list
   mutable std::unordered_map<std::type_index, size_t> typeListIndex_;
   size_t deadComponents_ = 0;
@@ -298,6 +330,7 @@ class Engine {
   Random random_;
   Log log_;
   std::vector<EngineModule*> modules_;
+  mutable std::vector<CachedModule> moduleCache_;  // by ModuleSlot; cleared when modules_ changes
 
   double time_ = 0;
   double runTime_ = 0;

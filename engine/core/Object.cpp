@@ -47,7 +47,10 @@ GameObject::~GameObject() {
 
 void GameObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
-  activeInHierarchy_ = now;
+  if (activeInHierarchy_ != now) {
+    activeInHierarchy_ = now;
+    for (const auto& c : components_) engine_.RefreshHooks(c.get());
+  }
   for (GameObject* child : children_)
     if (child->activeInHierarchy_ != (now && child->activeSelf_ && !child->destroyed_))
       child->RefreshActiveInHierarchy();
