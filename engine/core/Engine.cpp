@@ -65,6 +65,7 @@ void Engine::Destroy(GameObject* obj) {
     auto& siblings = obj->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
     obj->parent_ = nullptr;
+    obj->Touch();
     obj->RefreshActiveInHierarchy();
   }
   DestroyRecursive(obj);
@@ -73,6 +74,7 @@ void Engine::Destroy(GameObject* obj) {
 void Engine::DestroyRecursive(GameObject* obj) {
   for (GameObject* child : std::vector<GameObject*>(obj->children_)) {
     child->parent_ = nullptr;
+    child->Touch();
     child->RefreshActiveInHierarchy();
     DestroyRecursive(child);
   }

@@ -250,6 +250,10 @@ class Engine {
   /// Live components, and those of them on the frame-hook lists (for tests and benchmarks).
   size_t ComponentCount() const { return components_.size() - deadComponents_; }
   size_t UpdateListSize() const { return updaters_.size() + fixedUpdaters_.size(); }
+  /// Ticks once at every change of an object's own placement (position, rotation, scale) or
+  /// parent; with GameObject::MovedSince it tells whether a world placement worked out earlier
+  /// still holds.
+  uint64_t TransformClock() const { return transformClock_; }
 
  private:
   friend class GameObject;
@@ -307,6 +311,7 @@ class Engine {
   std::vector<uint64_t> fixedUpdatersOn_;
   mutable std::deque<TypeList> typeLists_;  // a deque: ranges keep pointing at their list
   mutable std::unordered_map<std::type_index, size_t> typeListIndex_;
+  uint64_t transformClock_ = 0;
   size_t deadComponents_ = 0;
   bool somethingDied_ = false;
   std::vector<Component*> pendingAwake_;

@@ -38,7 +38,10 @@ ObjectRef::ObjectRef(GameObject* obj) {
   generation_ = generation;
 }
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transformClock_(&engine.transformClock_) {
+  Touch();
+}
 
 GameObject::~GameObject() {
   // Components go first, while the object is still whole.
@@ -83,6 +86,7 @@ Vec3 GameObject::Position() const {
 
 void GameObject::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 Quat GameObject::Rotation() const {
@@ -91,6 +95,7 @@ Quat GameObject::Rotation() const {
 
 void GameObject::SetRotation(Quat world) {
   localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+  Touch();
 }
 
 Vec3 GameObject::LossyScale() const {
@@ -140,6 +145,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Touch();
   RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(wp);
@@ -147,6 +153,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    Touch();
   }
   PropagateActive(wasActive);
 }

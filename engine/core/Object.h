@@ -106,13 +106,22 @@ class GameObject {
 
   // --- Transform (positions in world units, angles in degrees) -------------------------------
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    Touch();
+  }
   Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -128,6 +137,14 @@ class GameObject {
   Vec3 Forward() const { return Rotation().Rotate({0, 0, 1}); }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
+  /// Whether this object's world placement (position, rotation, scale) may have changed since the
+  /// engine's transform clock read `stamp` (see Engine::TransformClock): some object on its chain
+  /// up to the root changed its own placement or parent since.
+  bool MovedSince(uint64_t stamp) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->moved_ > stamp) return true;
+    return false;
+  }
 
   GameObject* Parent() const { return parent_; }
   /// Re-parents; with worldPositionStays the world placement is kept (as engines do by default).
@@ -161,6 +178,8 @@ class GameObject {
   /// Recomputes the cached active-in-hierarchy flag of this object and everything under it (after
   /// its own flag, its parent or its destruction changed).
   void RefreshActiveInHierarchy();
+  /// Its own placement or parent changed: stamped with the next tick of the engine's clock.
+  void Touch() { moved_ = ++*transformClock_; }
 
   Engine& engine_;
   std::string name_;
@@ -173,6 +192,8 @@ class GameObject {
   uint32_t slot_ = 0;
   size_t orderIndex_ = 0;  // place in the engine's creation order
 
+  uint64_t* transformClock_;  // the engine's (ticks at every placement change)
+  uint64_t moved_ = 0;        // the clock's tick of this object's last change
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

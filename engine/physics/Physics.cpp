@@ -27,7 +27,7 @@ void Collider::Awake() {
 
 void Collider::OnEnable() {
   if (physics_ && id_) {
-    physics_->world_.SetPose(id_, Pose());
+    PushPose();
     physics_->world_.SetEnabled(id_, true);
   }
 }
@@ -46,6 +46,11 @@ void Collider::SetShape(const ShapeDef& shape) {
   if (physics_ && id_) physics_->world_.SetShape(id_, shape);
 }
 
+void Collider::PushPose() const {
+  posedAt_ = GetEngine().TransformClock();
+  physics_->world_.SetPose(id_, Pose());
+}
+
 WorldPose Collider::Pose() const {
   const GameObject* o = gameObject();
   Vec3 p = o->Position();
@@ -56,7 +61,7 @@ WorldPose Collider::Pose() const {
 
 Vec3 Collider::ClosestPoint(Vec3 p) const {
   if (!physics_ || !id_) return p;
-  physics_->world_.SetPose(id_, Pose());
+  PushPose();
   Vec2 q = physics_->world_.ClosestPoint(id_, {p.x, p.y});
   return {q.x, q.y, p.z};
 }
@@ -80,6 +85,7 @@ void Physics::Attach(Collider* c) {
   def.isTrigger = c->isTrigger_;
   def.enabled = c->IsActiveAndEnabled();
   def.userData = ToUser(c);
+  c->posedAt_ = engine_.TransformClock();
   c->id_ = world_.Add(def, c->Pose());
   c->syncedLayer_ = c->gameObject()->Layer();
   colliders_.push_back(c);
@@ -106,7 +112,8 @@ void Physics::Sync() {
     }
     const ColliderDef* def = world_.Find(c->id_);
     if (def && def->tag != o->Tag()) world_.SetTag(c->id_, o->Tag());
-    if (def && def->enabled) world_.SetPose(c->id_, c->Pose());
+    // A collider whose placement has not changed since its pose was pushed would push the same pose.
+    if (def && def->enabled && o->MovedSince(c->posedAt_)) c->PushPose();
   }
 }
 

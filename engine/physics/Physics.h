@@ -35,11 +35,14 @@ class Collider : public Component {
  private:
   friend class Physics;
   WorldPose Pose() const;
+  /// Gives the world this collider's pose as it is now.
+  void PushPose() const;
   ShapeDef shape_;
   bool isTrigger_ = false;
   ColliderId id_ = 0;
   Physics* physics_ = nullptr;
   int syncedLayer_ = -1;
+  mutable uint64_t posedAt_ = 0;  // the engine's transform clock when the world was last given Pose()
 };
 
 struct PhysicsHit {
