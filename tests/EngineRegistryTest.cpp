@@ -2,8 +2,10 @@
 // lists (only components with frame hooks), the cached active-in-hierarchy flag, and the start
 // queue (Starts in creation order, hidden components never visited). Each list must say exactly
 // what a walk over the whole world would say.
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -194,6 +196,203 @@ TEST(EngineRegistry, StartsRunInCreationOrderAndAStartCanOnlyPullInLaterComponen
   late->SetActive(true);
   engine.Frame(kFrame);
   EXPECT_EQ(log, (std::vector<std::string>{"late"}));
+}
+
+// Switches other components and objects from its Update, to show what a frame then visits.
+struct Switcher : Component {
+  std::vector<int>* log = nullptr;
+  int id = 0;
+  std::function<void()> act;
+  void Update() override {
+    log->push_back(id);
+    if (act) act();
+  }
+};
+
+// The hooked components a frame visits are looked up from marks kept as components are enabled and
+// objects shown: a change made by an earlier Update counts for the components after it in the same
+// frame, whichever way it goes.
+TEST(EngineRegistry, ChangesMadeDuringTheUpdatesCountForTheComponentsStillToCome) {
+  struct Case {
+    const char* what;
+    void (*act)(GameObject* later, Switcher* laterHook, GameObject* earlier);
+    std::vector<int> firstFrame;  // the first frame after the change: 1 switches, 2 is later, 0 earlier
+    std::vector<int> nextFrame;
+  };
+  const Case cases[] = {
+      {"hide later", [](GameObject* l, Switcher*, GameObject*) { l->SetActive(false); }, {0, 1}, {0, 1}},
+      {"disable later", [](GameObject*, Switcher* h, GameObject*) { h->SetEnabled(false); }, {0, 1}, {0, 1}},
+      {"destroy later",
+       [](GameObject* l, Switcher*, GameObject*) { l->GetEngine().Destroy(l); },
+       {0, 1},
+       {0, 1}},
+      {"hide earlier", [](GameObject*, Switcher*, GameObject* e) { e->SetActive(false); }, {0, 1, 2}, {1, 2}},
+      {"hide and show later",
+       [](GameObject* l, Switcher*, GameObject*) {
+         l->SetActive(false);
+         l->SetActive(true);
+       },
+       {0, 1, 2},
+       {0, 1, 2}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<int> log;
+    Engine engine;
+    auto make = [&](int id) {
+      GameObject* o = engine.CreateObject("s" + std::to_string(id));
+      for (int i = 0; i < 70; ++i) o->AddComponent<Idle>();  // the marks span more than one word
+      auto* s = o->AddComponent<Switcher>();
+      s->log = &log;
+      s->id = id;
+      return std::pair{o, s};
+    };
+    auto [earlier, earlierHook] = make(0);
+    auto [switcher, switchHook] = make(1);
+    auto [later, laterHook] = make(2);
+    (void)earlierHook;
+    engine.Frame(kFrame);
+    ASSERT_EQ(log, (std::vector<int>{0, 1, 2}));
+    log.clear();
+    bool once = true;
+    switchHook->act = [&, later = later, laterHook = laterHook, earlier = earlier] {
+      if (once) k.act(later, laterHook, earlier);
+      once = false;
+    };
+    engine.Frame(kFrame);
+    EXPECT_EQ(log, k.firstFrame);
+    log.clear();
+    engine.Frame(kFrame);
+    EXPECT_EQ(log, k.nextFrame);
+  }
+}
+
+// A component shown or enabled during the Updates (already started) is visited in the same frame
+// when it comes after the one that switched it on, from the next frame when it comes before.
+TEST(EngineRegistry, ComponentsSwitchedOnDuringTheUpdatesAreVisitedWhenTheirTurnComes) {
+  std::vector<int> log;
+  Engine engine;
+  std::vector<GameObject*> objects;
+  std::vector<Switcher*> hooks;
+  for (int id = 0; id < 4; ++id) {
+    objects.push_back(engine.CreateObject("s" + std::to_string(id)));
+    hooks.push_back(objects.back()->AddComponent<Switcher>());
+    hooks.back()->log = &log;
+    hooks.back()->id = id;
+  }
+  engine.Frame(kFrame);  // every one starts
+  objects[0]->SetActive(false);
+  // The last one is switched off by its own flag alone: its object is hidden, then shown again.
+  objects[3]->SetActive(false);
+  hooks[3]->SetEnabled(false);
+  objects[3]->SetActive(true);
+  bool once = true;
+  hooks[2]->act = [&] {
+    if (!once) return;
+    once = false;
+    objects[0]->SetActive(true);
+    hooks[3]->SetEnabled(true);
+  };
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
+  log.clear();
+  engine.Frame(kFrame);
+  EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Over a long random run of showing, hiding, enabling, disabling, re-parenting, destroying and
+// making components, each frame visits exactly the started, enabled components on active objects,
+// in creation order, as a walk over every hooked component would.
+TEST(EngineRegistry, EachFrameVisitsWhatAWalkOverEveryHookedComponentWould) {
+  std::vector<int> log;
+  Engine engine;
+  engine.GetLog().SetEcho(false);  // refused re-parentings are logged
+  std::mt19937 rng(5);
+  struct Made {
+    eng::ObjectRef object;
+    Ticker* ticker;
+    int id;
+  };
+  std::vector<Made> made;
+  int nextId = 1;
+  auto make = [&](GameObject* parent) {
+    GameObject* o = engine.CreateObject("o", parent);
+    if (rng() % 3 == 0) o->AddComponent<Idle>();
+    made.push_back({o, o->AddComponent<Ticker>(&log, nextId), nextId});
+    ++nextId;
+  };
+  auto pick = [&]() -> Made* {
+    for (int tries = 0; tries < 8; ++tries) {
+      Made& m = made[rng() % made.size()];
+      if (m.object.Get()) return &m;
+    }
+    return nullptr;
+  };
+  for (int i = 0; i < 150; ++i) make(nullptr);
+  for (int step = 0; step < 400; ++step) {
+    for (int change = 0; change < 6; ++change) {
+      Made* a = pick();
+      Made* b = pick();
+      if (!a) continue;
+      GameObject* ao = a->object.Get();
+      switch (rng() % 6) {
+        case 0:
+          ao->SetActive(!ao->ActiveSelf());
+          break;
+        case 1:
+          a->ticker->SetEnabled(!a->ticker->Enabled());
+          break;
+        case 2:
+          ao->SetParent(b ? b->object.Get() : nullptr, rng() % 2 == 0);
+          break;
+        case 3:
+          ao->SetParent(nullptr);
+          break;
+        case 4:
+          engine.Destroy(ao);
+          break;
+        default:
+          make(b ? b->object.Get() : nullptr);
+          break;
+      }
+    }
+    // Nothing changes during this frame's hooks, so a walk before it says what it visits: every
+    // one enabled on an active object starts in the frame, before the hooks run.
+    std::vector<int> walk;
+    for (const Made& m : made)
+      if (m.object.Get() && m.ticker->IsActiveAndEnabled()) walk.push_back(m.id);
+    std::vector<int> expected;
+    for (int id : walk) expected.push_back(-id);
+    expected.insert(expected.end(), walk.begin(), walk.end());
+    log.clear();
+    engine.Frame(Engine::kFixedStep);
+    ASSERT_EQ(log, expected) << "step " << step;
+  }
+}
+
+// A module looked up once is remembered, but never past its leaving or another's coming.
+TEST(EngineRegistry, ModuleLookUpsFollowModulesComingAndGoing) {
+  struct First : eng::EngineModule {};
+  struct Second : eng::EngineModule {};
+  Engine engine, otherEngine;
+  First first, firstAgain;
+  Second second;
+  EXPECT_EQ(engine.FindModule<First>(), nullptr);
+  engine.AddModule(&first);
+  EXPECT_EQ(engine.FindModule<First>(), &first);
+  EXPECT_EQ(engine.FindModule<Second>(), nullptr);
+  EXPECT_EQ(otherEngine.FindModule<First>(), nullptr) << "each engine has its own modules";
+  engine.AddModule(&second);
+  EXPECT_EQ(engine.FindModule<Second>(), &second);
+  engine.AddModule(&firstAgain);
+  EXPECT_EQ(engine.FindModule<First>(), &first) << "the first one added answers";
+  engine.RemoveModule(&first);
+  EXPECT_EQ(engine.FindModule<First>(), &firstAgain);
+  engine.RemoveModule(&firstAgain);
+  EXPECT_EQ(engine.FindModule<First>(), nullptr);
+  EXPECT_EQ(engine.FindModule<eng::EngineModule>(), &second);
+  engine.RemoveModule(&second);
 }
 
 }  // namespace

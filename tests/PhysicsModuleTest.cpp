@@ -119,3 +119,71 @@ TEST(PhysicsModule, PressAndReleaseOverAColliderClickIt) {
 }
 
 }  // namespace
+
+// Poses are pushed only for colliders whose placement changed: a collider moved through any
+// object above it (a parent's move, turn or scale, a new parent, or its own move) must be found
+// where it is now by queries and contacts, after a stretch of frames in which nothing moved.
+TEST(PhysicsModule, ACollidersPoseFollowsEveryChangeOnItsChainAfterStillFrames) {
+  using Change = void (*)(GameObject * top, GameObject * mid, GameObject * body, GameObject * other);
+  struct Case {
+    const char* what;
+    Change change;
+    eng::Vec3 lands;  // where the body is afterwards
+  };
+  const Case cases[] = {
+      {"top moves",
+       [](GameObject* top, GameObject*, GameObject*, GameObject*) {
+         top->SetLocalPosition({5, 0, 0});
+       },
+       {4, 0, 0}},
+      {"mid turns",
+       [](GameObject*, GameObject* mid, GameObject*, GameObject*) {
+         mid->SetLocalEulerAngles({0, 0, 180});
+       },
+       {0, 0, 0}},
+      {"top scales",
+       [](GameObject* top, GameObject*, GameObject*, GameObject*) {
+         top->SetLocalScale({3, 1, 1});
+       },
+       {-4, 0, 0}},
+      {"body moves",
+       [](GameObject*, GameObject*, GameObject* body, GameObject*) {
+         body->SetPosition({4, 0, 0});
+       },
+       {4, 0, 0}},
+      {"new parent",
+       [](GameObject*, GameObject*, GameObject* body, GameObject* other) { body->SetParent(other, false); },
+       {2, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    // top at (-1, 0), mid at top's origin, the body at (-1, 0) in mid: (-2, 0) in the world.
+    GameObject* top = w.engine->CreateObject("top");
+    top->SetLocalPosition({-1, 0, 0});
+    GameObject* mid = w.engine->CreateObject("mid", top);
+    GameObject* body = w.Body("body", {0, 0, 0}, true, 0.3f);
+    body->SetParent(mid, false);
+    body->SetLocalPosition({-1, 0, 0});
+    GameObject* other = w.engine->CreateObject("other");
+    other->SetLocalPosition({3, 0, 0});
+    GameObject* wall = w.Body("wall", c.lands, false, 0.3f);
+    w.Frames(1);
+    const eng::Vec3 before = body->Position();
+    auto first = w.physics->RayCast({before.x, 3, 0}, {0, -1, 0}, 10, ~0u);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->collider->gameObject(), body);
+    w.Frames(10);  // nothing moves
+    ASSERT_TRUE(Events(body).empty());
+    c.change(top, mid, body, other);
+    ASSERT_NEAR(body->Position().x, c.lands.x, 1e-4);
+    // The body and the wall now have the same circle; the ray's tie goes to the older collider.
+    auto at = w.physics->RayCast({c.lands.x, 3, 0}, {0, -1, 0}, 10, ~0u);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->collider->gameObject(), body);
+    EXPECT_FALSE(w.physics->RayCast({before.x, 3, 0}, {0, -1, 0}, 10, ~0u)) << "nothing is left where it was";
+    w.Frames(2);
+    EXPECT_EQ(Events(body), std::vector<std::string>{"enter:wall"});
+    EXPECT_EQ(Events(wall), std::vector<std::string>{"enter:body"});
+  }
+}

@@ -209,3 +209,70 @@ TEST(TransformRotation, LookRotationPointsForwardAndKeepsUpwards) {
 }
 
 }  // namespace
+
+// A placement worked out at some tick still holds while MovedSince(tick) is false: every change of
+// an object's own placement or parent, and of any object above it, must show; changes beside it or
+// below it must not.
+TEST(TransformChain, MovedSinceSeesEveryChangeAboveAndNoneBesideOrBelow) {
+  using Change = void (*)(Chain & c, GameObject * sibling);
+  struct Case {
+    const char* what;
+    Change change;
+    bool root, child, grandchild, sibling;  // moved since, for each
+  };
+  const Case cases[] = {
+      {"root position",
+       [](Chain& c, GameObject*) {
+         c.root->SetLocalPosition({0, 0, 1});
+       },
+       true, true, true, true},
+      {"root scale",
+       [](Chain& c, GameObject*) {
+         c.root->SetLocalScale({1, 1, 1});
+       },
+       true, true, true, true},
+      {"child rotation", [](Chain& c, GameObject*) { c.child->SetLocalRotation({}); }, false, true, true,
+       false},
+      {"child euler",
+       [](Chain& c, GameObject*) {
+         c.child->SetLocalEulerAngles({0, 0, 10});
+       },
+       false, true, true, false},
+      {"child world position",
+       [](Chain& c, GameObject*) {
+         c.child->SetPosition({5, 5, 0});
+       },
+       false, true, true, false},
+      {"child world rotation", [](Chain& c, GameObject*) { c.child->SetRotation({}); }, false, true, true,
+       false},
+      {"grandchild position", [](Chain& c, GameObject*) { c.grandchild->SetLocalPosition({}); }, false, false,
+       true, false},
+      {"grandchild to sibling", [](Chain& c, GameObject* s) { c.grandchild->SetParent(s); }, false, false,
+       true, false},
+      {"sibling moves",
+       [](Chain&, GameObject* s) {
+         s->SetLocalPosition({2, 0, 0});
+       },
+       false, false, false, true},
+      {"grandchild destroyed", [](Chain& c, GameObject*) { c.engine.Destroy(c.grandchild); }, false, false,
+       true, false},
+      {"nothing but reads",
+       [](Chain& c, GameObject*) {
+         (void)c.grandchild->Position();
+         (void)c.child->LossyScale();
+       },
+       false, false, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Chain c;
+    GameObject* sibling = c.engine.CreateObject("Sibling", c.root);
+    const uint64_t tick = c.engine.TransformClock();
+    EXPECT_FALSE(c.grandchild->MovedSince(tick));
+    k.change(c, sibling);
+    EXPECT_EQ(c.root->MovedSince(tick), k.root);
+    EXPECT_EQ(c.child->MovedSince(tick), k.child);
+    EXPECT_EQ(c.grandchild->MovedSince(tick), k.grandchild);
+    EXPECT_EQ(sibling->MovedSince(tick), k.sibling);
+  }
+}
