@@ -1,7 +1,8 @@
-// Quads at an angle on the software renderer are drawn by the renderer's own triangle filler,
-// which must give exactly SDL's pixels: the same scene drawn with it and with SDL's must match
-// byte for byte, for blended and opaque pictures, tints with and without alpha, mirrored quads,
-// quads hanging off the output, tiny slivers, a viewport with bands and a window's surface.
+// Quads at an angle, and upright ones of their picture's own size, are drawn on the software
+// renderer by the renderer's own filler and copier, which must give exactly SDL's pixels: the same
+// scene drawn with them and with SDL must match byte for byte, for blended and opaque pictures,
+// tints with and without alpha, mirrored quads, quads hanging off the output, tiny slivers, text,
+// a viewport with bands and a window's surface.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -78,6 +79,20 @@ Image DrawScene(Renderer& r, bool own) {
     q.sortingOrder = 1;
     layer.AddQuad(q);
   }
+  // Upright quads of the pictures' own size (copied texel for texel), some at fractions of a
+  // pixel (snapped) and some hanging off the output, and a text label (tinted, outlined).
+  for (int i = 0; i < 40; ++i) {
+    const bool isSoft = i % 3 != 1;
+    const float w = isSoft ? 37 : 16, h = isSoft ? 23 : 40;
+    const float x = std::floor(next(-30, 170)) + (i % 4 == 0 ? 0.3f : 0), y = std::floor(next(-30, 130));
+    layer.AddRect(isSoft ? soft : solid, {}, eng::Rect{x, y, w, h}, tints[(i / 2) % 4], 2);
+  }
+  eng::TextStyle style;
+  style.pixelSize = 19;
+  style.color = {1, 0.9f, 0.4f, 1};
+  style.outlineWidth = 2;
+  style.outlineColor = {0.1f, 0.1f, 0.3f, 0.8f};
+  layer.AddText("Level 189", eng::Rect{10, 40, 140, 30}, style, 3);
   r.BeginFrame(Color{0.3f, 0.2f, 0.1f, 1});
   r.Draw(layer, LayerTransform{});
   Image img;
@@ -87,7 +102,7 @@ Image DrawScene(Renderer& r, bool own) {
   return img;
 }
 
-TEST(SoftTriangles, AngledQuadsGetExactlySdlsPixels) {
+TEST(SoftTriangles, AngledAndPictureSizedQuadsGetExactlySdlsPixels) {
   std::string why;
   std::unique_ptr<eng::Window> window;
   if (eng::Window::IsAvailable(&why)) {

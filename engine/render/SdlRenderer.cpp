@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/platform/Window.h"
 #include "engine/render/ImageUtil.h"
@@ -322,6 +324,79 @@ class SdlRenderer final : public Renderer {
     return !upright && !turned;
   }
 
+  // Whether quad q of sdlVertices_ is an upright, unmirrored quad of the whole picture at its own
+  // size in whole pixels (SDL copies it texel for texel).
+  bool PictureSized(size_t q, int width, int height) const {
+    const SDL_Vertex* v = &sdlVertices_[q * 4];
+    const SDL_FPoint a = v[0].position, c = v[2].position;
+    return v[1].position.y == a.y && v[3].position.x == a.x && v[1].position.x == c.x &&
+           v[3].position.y == c.y && a.x == std::floor(a.x) && a.y == std::floor(a.y) &&
+           c.x - a.x == static_cast<float>(width) && c.y - a.y == static_cast<float>(height) &&
+           v[0].tex_coord.x == 0 && v[0].tex_coord.y == 0 && v[1].tex_coord.x == 1 && v[1].tex_coord.y == 0 &&
+           v[2].tex_coord.x == 1 && v[2].tex_coord.y == 1 && v[3].tex_coord.x == 0 && v[3].tex_coord.y == 1;
+  }
+
+  // The kinds of copy DrawSoftCopy makes that agree with SDL's blitters onto pixels of `format`: bit
+  // 1 plain, 2 tinted, 4 blended, 8 tinted and blended. SDL chooses some blitters by the
+  // processor's instruction set, so each kind is checked once, on pictures of every alpha copied
+  // at several widths and places onto the same pixels both ways; a kind that disagrees stays SDL's.
+  int CopiesThatAgree(Uint32 format) {
+    if (auto it = copiesThatAgree_.find(format); it != copiesThatAgree_.end()) return it->second;
+    constexpr int kW = 256, kH = 8;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, kPixelFormat);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+    int agree = 0;
+    if (src && dst && !SDL_MUSTLOCK(src) && !SDL_MUSTLOCK(dst) && dst->format->BytesPerPixel == 4) {
+      const bool alpha = dst->format->Amask != 0;
+      uint32_t seed = 2463534242u;
+      auto next = [&] {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return seed;
+      };
+      auto row = [](SDL_Surface* sf, int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<Uint8*>(sf->pixels) +
+                                           static_cast<size_t>(y) * sf->pitch);
+      };
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) row(src, y)[x] = static_cast<uint32_t>(x) << 24 | (next() & 0xffffff);
+      std::vector<uint32_t> start(kW * kH), mine;
+      for (uint32_t& p : start) p = (next() & 0xffffff) | (alpha ? 0xff000000u : 0);
+      const SoftPixels picture{static_cast<uint32_t*>(src->pixels), src->pitch / 4, kW, kH, true};
+      struct Kind {
+        int bit;
+        bool blend;
+        Uint8 r, g, b, a;
+      };
+      for (const Kind& k : {Kind{1, false, 255, 255, 255, 255}, Kind{2, false, 200, 150, 90, 170},
+                            Kind{4, true, 255, 255, 255, 255}, Kind{8, true, 200, 150, 90, 170}}) {
+        for (int y = 0; y < kH; ++y) std::memcpy(row(dst, y), &start[static_cast<size_t>(y) * kW], kW * 4);
+        mine = start;
+        SDL_SetSurfaceBlendMode(src, k.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceColorMod(src, k.r, k.g, k.b);
+        SDL_SetSurfaceAlphaMod(src, k.a);
+        const SoftPixels out{mine.data(), kW, kW, kH, alpha};
+        // The whole picture, then strips of 1 to 9 texels at odd places (a blitter's tail).
+        SDL_BlitSurface(src, nullptr, dst, nullptr);
+        DrawSoftCopy(picture, 0, 0, out, {0, 0, kW, kH}, k.blend, k.r, k.g, k.b, k.a);
+        for (int w = 1; w <= 9; ++w) {
+          SDL_Rect from{w * 17, 0, w, kH}, to{w * 23 + 1, 0, w, kH};
+          SDL_BlitSurface(src, &from, dst, &to);
+          const SoftPixels strip{picture.pixels + from.x, picture.pitch, w, kH, true};
+          DrawSoftCopy(strip, w * 23 + 1, 0, out, {0, 0, kW, kH}, k.blend, k.r, k.g, k.b, k.a);
+        }
+        bool same = true;
+        for (int y = 0; y < kH && same; ++y)
+          for (int x = 0; x < kW && same; ++x)
+            same = ((row(dst, y)[x] ^ mine[static_cast<size_t>(y) * kW + x]) & 0xffffff) == 0;
+        if (same) agree |= k.bit;
+      }
+    }
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    copiesThatAgree_[format] = agree;
+    return agree;
+  }
+
   // Quads [first, last) of sdlVertices_ through SDL.
   void SubmitToSdl(SDL_Texture* texture, size_t first, size_t last) {
     if (last <= first) return;
@@ -380,23 +455,39 @@ class SdlRenderer final : public Renderer {
     SoftPixels target{static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h,
                       surface->format->format == SDL_PIXELFORMAT_ARGB8888};
     SoftPixels picture;
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &picture.width, &picture.height) != 0 ||
+        format != kPixelFormat)
+      picture.width = picture.height = 0;
+    const PixelRect clip = viewport_.Empty() ? PixelRect{0, 0, target.width, target.height} : viewport_;
     bool locked = false;
     size_t first = 0;  // the first quad not yet drawn
-    for (size_t q = 0; q < quads; ++q) {
-      if (!Angled(q)) continue;
+    for (size_t q = 0; q < quads && picture.width > 0; ++q) {
+      const bool angled = Angled(q);
+      if (!angled) {
+        if (!PictureSized(q, picture.width, picture.height)) continue;
+        const SDL_Color c = sdlVertices_[q * 4].color;
+        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+        if (!(CopiesThatAgree(surface->format->format) & (opaque ? 1 : 4) << (tinted ? 1 : 0))) continue;
+      }
       if (!locked) {
         void* pixels = nullptr;
         int pitch = 0;
-        Uint32 format = 0;
-        SDL_QueryTexture(texture, &format, nullptr, &picture.width, &picture.height);
-        if (format != kPixelFormat || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) break;
+        if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) break;
         locked = true;
         picture.pixels = static_cast<uint32_t*>(pixels);
         picture.pitch = pitch / 4;
       }
       SubmitToSdl(texture, first, q);
       SDL_RenderFlush(renderer_);  // what SDL was given is drawn first
-      DrawAngledQuad(q, picture, target, !opaque);
+      if (angled) {
+        DrawAngledQuad(q, picture, target, !opaque);
+      } else {
+        const SDL_Vertex& v = sdlVertices_[q * 4];
+        DrawSoftCopy(picture, static_cast<int>(v.position.x) + clip.x,
+                     static_cast<int>(v.position.y) + clip.y, target, clip, !opaque, v.color.r, v.color.g,
+                     v.color.b, v.color.a);
+      }
       first = q + 1;
     }
     SubmitToSdl(texture, first, quads);
@@ -418,7 +509,8 @@ class SdlRenderer final : public Renderer {
   Color lastClear_{0, 0, 0, 1};
   std::vector<SDL_Vertex> sdlVertices_;
   bool ownTriangles_ = true;
-  std::vector<int> quadIndices_;  // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
+  std::vector<int> quadIndices_;                     // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
+  std::unordered_map<Uint32, int> copiesThatAgree_;  // by pixel format, see CopiesThatAgree
   std::vector<uint8_t> converted_;
 };
 

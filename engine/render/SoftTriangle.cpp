@@ -153,4 +153,55 @@ void DrawSoftTriangle(const SoftPixels& texture, const SoftTriangle& t, const So
   }
 }
 
+void DrawSoftCopy(const SoftPixels& texture, int x, int y, const SoftPixels& target, PixelRect clip,
+                  bool blend, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  PixelRect box =
+      Overlap(PixelRect{x, y, texture.width, texture.height}, PixelRect{0, 0, target.width, target.height});
+  box = Overlap(box, clip);
+  if (box.Empty()) return;
+  const bool tintColour = r != 255 || g != 255 || b != 255, tintAlpha = a != 255;
+  const bool tinted = tintColour || tintAlpha;
+  for (int row = 0; row < box.height; ++row) {
+    const uint32_t* in =
+        texture.pixels + static_cast<std::ptrdiff_t>(box.y - y + row) * texture.pitch + (box.x - x);
+    uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(box.y + row) * target.pitch + box.x;
+    if (!blend && !tinted && target.alpha) {
+      std::copy(in, in + box.width, out);
+      continue;
+    }
+    for (int i = 0; i < box.width; ++i) {
+      const uint32_t texel = in[i];
+      uint32_t sa = texel >> 24, sr = (texel >> 16) & 255, sg = (texel >> 8) & 255, sb = texel & 255;
+      if (blend && !tinted) {
+        // The per-pixel alpha blend of SDL's surface blitter on this machine's instruction set
+        // (the renderer checks that it agrees before using it): each part rounded down alone.
+        if (sa == 0) continue;
+        if (sa == 255) {
+          out[i] = target.alpha ? texel : texel & 0xffffff;
+          continue;
+        }
+        const uint32_t d = out[i], keep = 255 - sa;
+        const uint32_t dr = (sr * sa >> 8) + (((d >> 16) & 255) * keep >> 8);
+        const uint32_t dg = (sg * sa >> 8) + (((d >> 8) & 255) * keep >> 8);
+        const uint32_t db = (sb * sa >> 8) + ((d & 255) * keep >> 8);
+        const uint32_t da = (sa * sa >> 8) + ((target.alpha ? d >> 24 : 255) * keep >> 8);
+        out[i] = (target.alpha ? da << 24 : 0) | dr << 16 | dg << 8 | db;
+        continue;
+      }
+      if (tintColour) sr = sr * r / 255, sg = sg * g / 255, sb = sb * b / 255;
+      if (tintAlpha) sa = sa * a / 255;
+      uint32_t dr = sr, dg = sg, db = sb, da = sa;
+      if (blend) {
+        if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+        const uint32_t d = out[i], keep = 255 - sa;
+        dr = sr + keep * ((d >> 16) & 255) / 255;
+        dg = sg + keep * ((d >> 8) & 255) / 255;
+        db = sb + keep * (d & 255) / 255;
+        da = sa + keep * (target.alpha ? d >> 24 : 255) / 255;
+      }
+      out[i] = (target.alpha ? da << 24 : 0) | dr << 16 | dg << 8 | db;
+    }
+  }
+}
+
 }  // namespace eng

@@ -6,7 +6,8 @@
 // here the texel steps along a row are added, and only the blend that is asked for is done.
 //
 // The software renderer sends quads that are neither upright nor turned a quarter turn (a snake
-// crossing the board at an angle) here; upright ones it copies with SDL's rectangle blitters.
+// crossing the board at an angle) here, and upright ones of the picture's own size (the sized
+// copies of sprites, text), which SDL would copy with its rectangle blitters, one call each.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +38,11 @@ struct SoftTriangle {
 /// `blend`: alpha blending; otherwise the texel (tinted) replaces the pixel.
 void DrawSoftTriangle(const SoftPixels& texture, const SoftTriangle& t, const SoftPixels& target,
                       PixelRect clip, bool blend);
+
+/// The whole of `texture` copied texel for texel with its top-left at (x, y), inside `clip`, as
+/// SDL's surface blitters copy an upright quad of the picture's own size: a plain copy, a tinted
+/// copy, or a blend (its per-pixel alpha blend untinted, its general one tinted).
+void DrawSoftCopy(const SoftPixels& texture, int x, int y, const SoftPixels& target, PixelRect clip,
+                  bool blend, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
 }  // namespace eng
