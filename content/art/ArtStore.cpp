@@ -115,33 +115,37 @@ void ArtStore::DrawJobs() {
     }
     std::vector<SpriteArt> out;
     jobs_[job](out);
+    // Handed over in memory first, so a scene waiting for one of these pictures takes it at once;
+    // then written to the spill file and let go. Only this thread changes these entries until the
+    // job is counted done, so their pixels can be read without the lock meanwhile.
+    std::vector<size_t> at;  // positions of this job's pictures
     std::shared_ptr<ArtSpill> spill;
     {
       std::lock_guard lock(mu_);
+      for (SpriteArt& a : out)
+        if (auto it = index_.find(a.name); it != index_.end()) {
+          drawn_[it->second] = std::move(a);
+          held_[it->second] = Held{Held::kInMemory, 0, job};
+          at.push_back(it->second);
+        }
       spill = spill_;
+      changed_.notify_all();
     }
-    std::vector<Held> held(out.size());
-    for (size_t i = 0; i < out.size(); ++i) {
-      held[i].job = job;
-      held[i].hash = ArtPixelHash(out[i]);
-      std::vector<uint8_t>& pixels = out[i].image.rgba;
-      uint64_t at = 0;
-      if (spill && spill->Append(pixels.data(), pixels.size(), &at)) {
-        held[i].spillAt = at;
-        std::vector<uint8_t>().swap(pixels);  // let the memory go: the size stays in the image
-      }
+    std::vector<Held> held(at.size());
+    for (size_t i = 0; i < at.size(); ++i) {
+      const SpriteArt& a = *drawn_[at[i]];
+      held[i] = Held{Held::kInMemory, ArtPixelHash(a), job};
+      uint64_t offset = 0;
+      if (spill && spill->Append(a.image.rgba.data(), a.image.rgba.size(), &offset)) held[i].spillAt = offset;
     }
     bool last = false;
     {
       std::lock_guard lock(mu_);
-      for (size_t i = 0; i < out.size(); ++i)
-        if (auto it = index_.find(out[i].name); it != index_.end()) {
-          // A spilled picture of an earlier spill (the drawing started again) comes from memory.
-          if (spill != spill_) held[i].spillAt = Held::kInMemory;
-          if (held[i].spillAt == Held::kInMemory && out[i].image.rgba.empty()) continue;
-          drawn_[it->second] = std::move(out[i]);
-          held_[it->second] = held[i];
-        }
+      for (size_t i = 0; i < at.size(); ++i) {
+        held_[at[i]] = held[i];
+        // The size stays in the image; the memory goes.
+        if (held[i].spillAt != Held::kInMemory) std::vector<uint8_t>().swap(drawn_[at[i]]->image.rgba);
+      }
       last = --jobsLeft_ == 0;
       allDrawn_ = last;
       changed_.notify_all();
@@ -211,7 +215,8 @@ void ArtStore::WriteCache() {
   changed_.notify_all();
 }
 
-void ArtStore::Unspill(size_t pos, const ArtStore::Held& held, const std::shared_ptr<ArtSpill>& spill, SpriteArt& art) {
+void ArtStore::Unspill(size_t pos, const ArtStore::Held& held, const std::shared_ptr<ArtSpill>& spill,
+                       SpriteArt& art) {
   art.image.rgba.resize(static_cast<size_t>(art.image.width) * static_cast<size_t>(art.image.height) * 4);
   if (spill && spill->Read(held.spillAt, art.image.rgba.data(), art.image.rgba.size()) &&
       ArtPixelHash(art) == held.hash)
