@@ -562,6 +562,17 @@ int main(int argc, char** argv) {
       AddRow(std::string("peak memory, windowed ") + lv + " run" + (software ? ", software renderer" : ""),
              Median(peaks), 100, "%.0f MiB", false);
     }
+    // A first start draws every picture and writes the art cache while the level comes up: the
+    // peak is then early, so ten seconds of play hold it.
+    std::vector<double> firstStart;
+    for (int r = 0; r < std::min(runs, 3); ++r) {
+      const fs::path fresh = scratch / ("memory-new-" + std::to_string(r));
+      ChildRun m = RunGame(
+          game, {"--level", std::to_string(busiest), "--frames", "600", "--save-dir", fresh.string()}, {});
+      if (m.ok) firstStart.push_back(m.peakMiB);
+    }
+    AddRow(std::string("peak memory, windowed ") + lv + ", first 600 frames, new save folder",
+           Median(firstStart), 100, "%.0f MiB", false);
   }
 
   if (want("store")) {
