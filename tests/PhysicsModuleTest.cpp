@@ -100,6 +100,44 @@ TEST(PhysicsModule, RayCastReportsTheNearestColliderOnTheMaskOnly) {
   EXPECT_FALSE(none);
 }
 
+TEST(PhysicsModule, CollidersTakenOutInAnyOrderLeaveTheOthersFollowingTheirObjects) {
+  // Each case takes some of six bodies out (in that order), moves the rest and adds two: a ray
+  // straight at each body's new place must find it, and nothing is found where a gone one stood.
+  const std::vector<std::vector<int>> cases = {{0, 1, 2, 3}, {5, 4, 3, 2},    {1, 3, 5},
+                                               {2},          {0, 5, 2, 3, 1}, {3, 0, 4, 1, 5, 2}};
+  for (const auto& gone : cases) {
+    World w;
+    std::vector<GameObject*> bodies;
+    for (int i = 0; i < 6; ++i)
+      bodies.push_back(w.Body("b" + std::to_string(i), {2.0f * static_cast<float>(i), 0, 0}, false, 0.3f));
+    w.Frames(1);
+    for (int i : gone) {
+      w.engine->Destroy(bodies[static_cast<size_t>(i)]);
+      bodies[static_cast<size_t>(i)] = nullptr;
+      w.Frames(1);
+    }
+    bodies.push_back(w.Body("new1", {100, 100, 0}, false, 0.3f));
+    bodies.push_back(w.Body("new2", {100, 100, 0}, false, 0.3f));
+    w.Frames(1);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      const float x = 2.0f * static_cast<float>(i);
+      if (!bodies[i]) {
+        EXPECT_FALSE(w.physics->RayCast({x, -10, 0}, {0, 1, 0}, 20, ~0u)) << "gone b" << i;
+        continue;
+      }
+      bodies[i]->SetPosition({x, 5, 0});  // every live body moves up
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      if (!bodies[i]) continue;
+      const float x = 2.0f * static_cast<float>(i);
+      auto hit = w.physics->RayCast({x, -10, 0}, {0, 1, 0}, 30, ~0u);
+      ASSERT_TRUE(hit) << bodies[i]->Name();
+      EXPECT_EQ(hit->collider->gameObject(), bodies[i]);
+      EXPECT_NEAR(hit->distance, 14.7f, 1e-3) << bodies[i]->Name() << " is where its object is";
+    }
+  }
+}
+
 TEST(PhysicsModule, PressAndReleaseOverAColliderClickIt) {
   World w;
   GameObject* camObj = w.engine->CreateObject("cam");

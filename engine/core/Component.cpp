@@ -5,7 +5,7 @@
 namespace eng {
 
 Component::~Component() {
-  if (object_) object_->GetEngine().Sequences().StopOwner(this);
+  if (object_ && ownsSequences_) object_->GetEngine().Sequences().StopOwner(this);
 }
 
 void Component::SetEnabled(bool enabled) {

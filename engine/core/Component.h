@@ -59,6 +59,7 @@ class Component {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class Scheduler;
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -70,6 +71,7 @@ class Component {
   bool hasFixedUpdate_ = false;   // its class overrides FixedUpdate
   uint32_t updateAt_ = 0;         // its place on the engine's updaters_ (when hasUpdate_)
   uint32_t fixedUpdateAt_ = 0;    // ... on fixedUpdaters_ (when hasFixedUpdate_)
+  bool ownsSequences_ = false;    // it has owned a timed sequence (only then is there any to stop)
 };
 
 }  // namespace eng

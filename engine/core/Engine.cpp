@@ -24,7 +24,13 @@ Engine::~Engine() {
 void Engine::Shutdown() {
   // Hooks may still look at the engine and its modules while objects go.
   tweens_.KillAll();
-  for (GameObject* root : Roots()) Destroy(root);
+  // Every root in creation order, each looked at just before its objects go (not in a pass of its
+  // own over the whole world first). Objects made by hooks meanwhile are left to the destructor.
+  const size_t objects = creationOrder_.size();
+  for (size_t i = 0; i < objects; ++i) {
+    GameObject* o = creationOrder_[i];
+    if (o && !o->destroyed_ && !o->parent_) Destroy(o);
+  }
   FreeGraveyard();
 }
 
@@ -86,11 +92,11 @@ void Engine::DestroyRecursive(GameObject* obj) {
       comp->enabledNotified_ = false;
       comp->OnDisable();
     }
-    scheduler_.StopOwner(comp);
+    if (comp->ownsSequences_) scheduler_.StopOwner(comp);
   }
   obj->destroyed_ = true;
   obj->RefreshActiveInHierarchy();
-  tweens_.Kill(obj);
+  if (obj->tweened_) tweens_.Kill(obj);
   for (auto* m : modules_) m->OnObjectDestroyed(obj);
   // Out of every list at once (they skip dead entries); the lists are compacted at the frame's end.
   for (auto& c : obj->components_) {
@@ -118,6 +124,19 @@ void Engine::FreeGraveyard() {
 void Engine::CompactLists() {
   if (!somethingDied_) return;
   somethingDied_ = false;
+  if (deadComponents_ == components_.size() && table_.LiveCount() == 0) {
+    // Everything died (the engine shutting down): every list empties without a look at the dead.
+    components_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    ReindexHooks();
+    pendingAwake_.clear();
+    startQueue_.clear();
+    for (TypeList& t : typeLists_) t.items.clear();
+    deadComponents_ = 0;
+    creationOrder_.clear();
+    return;
+  }
   auto compact = [](std::vector<Component*>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return !c || c->dead_; }),
                list.end());

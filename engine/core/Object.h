@@ -173,6 +173,7 @@ class GameObject {
  private:
   friend class Engine;
   friend class ObjectPool;
+  friend class TweenManager;
   void AttachComponent(std::unique_ptr<Component> c, bool hasUpdate, bool hasFixedUpdate);
   void PropagateActive(bool wasActive);
   /// Recomputes the cached active-in-hierarchy flag of this object and everything under it (after
@@ -189,6 +190,7 @@ class GameObject {
   bool destroyed_ = false;
   bool persistent_ = false;
   bool activeInHierarchy_ = true;
+  bool tweened_ = false;  // some tween has targeted it (only then has a destroy tweens to kill)
   uint32_t slot_ = 0;
   size_t orderIndex_ = 0;  // place in the engine's creation order
 

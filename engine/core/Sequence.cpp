@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
 #include "engine/core/Tween.h"
 
 namespace eng {
@@ -58,6 +59,7 @@ uint64_t Scheduler::Begin(Component* owner, Sequence sequence, double now, uint6
   now_ = now;
   frame_ = frame;
   const uint64_t id = nextId_++;
+  if (owner) owner->ownsSequences_ = true;
   auto& p = h.promise();
   p.scheduler = this;
   p.owner = owner;

@@ -83,6 +83,7 @@ std::function<void()> TweenManager::Drop(Tween& t) {
 
 Tween* TweenManager::Add(std::unique_ptr<Tween> t) {
   Tween* raw = t.get();
+  if (GameObject* target = t->target_.Get()) target->tweened_ = true;
   (updating_ ? added_ : tweens_).push_back(std::move(t));
   return raw;
 }
@@ -282,6 +283,7 @@ void TweenManager::Update(float dt) {
 
 int TweenManager::Kill(GameObject* target) {
   int n = 0;
+  if (tweens_.empty() && added_.empty()) return 0;
   ObjectRef ref(target);
   if (!ref) return 0;  // null or already gone (its tweens died with it)
   // Sequences waiting for a killed tween end after the lists are settled: ending one may kill more.
@@ -296,7 +298,7 @@ int TweenManager::Kill(GameObject* target) {
   };
   kill(tweens_);
   kill(added_);
-  if (!updating_) {
+  if (n > 0 && !updating_) {
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->dead_; }),
                   tweens_.end());
   }

@@ -73,7 +73,8 @@ Physics::Physics(Engine& engine) : engine_(engine) {
 }
 
 Physics::~Physics() {
-  for (Collider* c : colliders_) c->physics_ = nullptr, c->id_ = 0;
+  for (Collider* c : colliders_)
+    if (c) c->physics_ = nullptr, c->id_ = 0;
   engine_.RemoveModule(this);
 }
 
@@ -88,13 +89,21 @@ void Physics::Attach(Collider* c) {
   c->posedAt_ = engine_.TransformClock();
   c->id_ = world_.Add(def, c->Pose());
   c->syncedLayer_ = c->gameObject()->Layer();
+  c->slot_ = colliders_.size();
   colliders_.push_back(c);
 }
 
 void Physics::Detach(Collider* c) {
   world_.Remove(c->id_);
   c->id_ = 0;
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  colliders_[c->slot_] = nullptr;
+  if (++gaps_ * 2 > colliders_.size()) CloseGaps();
+}
+
+void Physics::CloseGaps() {
+  std::erase(colliders_, nullptr);
+  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
+  gaps_ = 0;
 }
 
 Collider* Physics::FromUser(uint64_t user) const {
@@ -105,6 +114,7 @@ Collider* Physics::FromUser(uint64_t user) const {
 
 void Physics::Sync() {
   for (Collider* c : colliders_) {
+    if (!c) continue;
     GameObject* o = c->gameObject();
     if (o->Layer() != c->syncedLayer_) {
       c->syncedLayer_ = o->Layer();

@@ -41,6 +41,7 @@ class Collider : public Component {
   bool isTrigger_ = false;
   ColliderId id_ = 0;
   Physics* physics_ = nullptr;
+  size_t slot_ = 0;  // its place in the module's list
   int syncedLayer_ = -1;
   mutable uint64_t posedAt_ = 0;  // the engine's transform clock when the world was last given Pose()
 };
@@ -74,9 +75,14 @@ class Physics : public EngineModule {
   void Attach(Collider* c);
   void Detach(Collider* c);
   Collider* FromUser(uint64_t user) const;
+  /// Closes the gaps that detached colliders left in the list (keeping the order).
+  void CloseGaps();
   Engine& engine_;
   CollisionWorld world_;
+  // In attach order; a detached collider leaves a null until the gaps are closed (when they are
+  // half the list), so taking many colliders out costs each of them O(1).
   std::vector<Collider*> colliders_;
+  size_t gaps_ = 0;
   Ref<Collider> pressed_;
 };
 
