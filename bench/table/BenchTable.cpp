@@ -12,7 +12,9 @@
 //   bigger boards: the bot run and the mid-play frame on generated levels of 60 and 120 snakes (when
 //     the level generator can lay them out; the row says so when it cannot), and the standing frame
 //     and the teardown of the busiest level with its snakes stacked 2x and 4x (60 and 120 snakes, the
-//     teardown against a frame's time and how it grows with the snakes);
+//     teardown against a frame's time, per component, and how it grows with the snakes: the sizes
+//     run in turn, and each teardown starts after other memory went through the cache, as after a
+//     drawn frame in the game);
 //   software render of that level mid-game at 540x960 and 1080x1920: frames of play, each drawn
 //     (thread CPU time, which the machine's load does not inflate; wall time beside it);
 //   a window up and its first frame drawn, with a new save folder and with one used before;
@@ -320,30 +322,40 @@ double BotRunFile(const fs::path& file) {
   return won ? sim / Seconds(start, Clock::now()) : 0;
 }
 
-struct StandingFigures {
-  double frameP50 = 0;  // seconds, with the belt running and nobody tapped
-  double teardown = 0;  // seconds of CPU to take the whole game down
+struct StandingRun {
+  bool ok = false;
+  std::vector<double> frames;  // seconds each, with the belt running and nobody tapped
+  double teardown = 0;         // seconds of CPU to take the whole game down
   size_t components = 0;
 };
 
-// Frames of a level standing in play (the belt laid, nobody tapped) and the teardown after them.
-StandingFigures Standing(const fs::path& file, int runs) {
-  std::vector<double> frames, teardowns;
-  size_t components = 0;
-  for (int r = 0; r < runs; ++r) {
-    auto h = StartFile(file, false);
-    if (!h->Ok() || !h->WaitUntilPlayable(60 * 30)) return {};
-    for (int i = 0; i < 300; ++i) {
-      auto a = Clock::now();
-      h->Step();
-      frames.push_back(Seconds(a, Clock::now()));
-    }
-    components = h->Engine().ComponentCount();
-    const double c = ThreadCpu();  // thread CPU time: the machine's load does not inflate it
-    h.reset();
-    teardowns.push_back(ThreadCpu() - c);
+// Writes over more memory than a core's own cache holds (but less than the shared one), as a drawn
+// frame does in the game: a 540x960 picture alone is 2 MB.
+void TouchOtherMemory() {
+  static std::vector<unsigned char> other(size_t{8} << 20);
+  for (size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<unsigned char>(other[i] + 1);
+}
+
+// One run of a level standing in play (the belt laid, nobody tapped): 300 frames, then the teardown.
+// The harness draws nothing, so before the teardown other memory goes through the cache as the
+// game's drawing would: otherwise a small world would be taken down from a warm cache and a big one
+// from a cold one, and comparing sizes would measure the cache instead of the teardown.
+StandingRun StandOnce(const fs::path& file) {
+  StandingRun run;
+  auto h = StartFile(file, false);
+  if (!h->Ok() || !h->WaitUntilPlayable(60 * 30)) return run;
+  for (int i = 0; i < 300; ++i) {
+    auto a = Clock::now();
+    h->Step();
+    run.frames.push_back(Seconds(a, Clock::now()));
   }
-  return {Median(frames), Median(teardowns), components};
+  run.components = h->Engine().ComponentCount();
+  TouchOtherMemory();
+  const double c = ThreadCpu();  // thread CPU time: the machine's load does not inflate it
+  h.reset();
+  run.teardown = ThreadCpu() - c;
+  run.ok = true;
+  return run;
 }
 
 // --- The game as a process -----------------------------------------------------------------------
@@ -491,20 +503,50 @@ int main(int argc, char** argv) {
         AddNote("headless bot run, generated " + std::to_string(n) + "-snake level", "not measured: " + why);
       }
     }
-    const int standingRuns = std::max(runs, 5);
-    StandingFigures base = Standing(StackedLevel(busiest, 1, dir), standingRuns);
-    for (int copies : {2, 4}) {
-      StandingFigures more = Standing(StackedLevel(busiest, copies, dir), standingRuns);
+    // Rounds of one run at each size, so that the machine's changing load falls on every size
+    // alike; a growth is the median over the rounds of each round's ratio to its 1x run.
+    const std::vector<int> stacks = {1, 2, 4};
+    std::vector<fs::path> files;
+    for (int copies : stacks) files.push_back(StackedLevel(busiest, copies, dir));
+    std::vector<std::vector<StandingRun>> standing(stacks.size());
+    const int rounds = std::max(15, 3 * runs);
+    bool standingOk = true;
+    for (int r = 0; r < rounds && standingOk; ++r) {
+      for (size_t i = 0; i < stacks.size() && standingOk; ++i) {
+        standing[i].push_back(StandOnce(files[i]));
+        standingOk = standing[i].back().ok && standing[i].back().teardown > 0;
+      }
+    }
+    auto teardowns = [&](size_t i) {
+      std::vector<double> t;
+      for (const StandingRun& run : standing[i]) t.push_back(run.teardown);
+      return t;
+    };
+    // Teardown time per component, in ns (the cost of one must not grow with the world).
+    auto each = [&](size_t i) {
+      return Median(teardowns(i)) * 1e9 / static_cast<double>(standing[i][0].components);
+    };
+    for (size_t i = 1; i < stacks.size() && standingOk; ++i) {
+      const int copies = stacks[i];
+      std::vector<double> frames, growth;
+      for (size_t r = 0; r < standing[i].size(); ++r) {
+        frames.insert(frames.end(), standing[i][r].frames.begin(), standing[i][r].frames.end());
+        growth.push_back(standing[i][r].teardown / standing[0][r].teardown);
+      }
       const std::string label = std::to_string(snakes * copies) + " snakes (" + lv + " stacked " +
-                                std::to_string(copies) + "x, " + std::to_string(more.components) +
+                                std::to_string(copies) + "x, " + std::to_string(standing[i][0].components) +
                                 " components)";
-      AddRow("standing frame p50, " + label, more.frameP50 * 1e6, 167, "%.0f us", false);
-      AddRow("teardown (cpu), " + label, more.teardown * 1e3, 16.7, "%.1f ms", false);
+      AddRow("standing frame p50, " + label, Median(frames) * 1e6, 167, "%.0f us", false);
+      AddRow("teardown (cpu), " + label + ": " + Fmt("%.0f", each(i)) + " ns a component, " +
+                 Fmt("%.0f", each(0)) + " at " + std::to_string(snakes) + " snakes",
+             Median(teardowns(i)) * 1e3, 16.7, "%.1f ms", false);
       // Linear teardown grows at most as the snakes do; a quadratic one grows with their square.
       AddRow("teardown growth from " + std::to_string(snakes) + " to " + std::to_string(snakes * copies) +
                  " snakes (linear: at most " + std::to_string(copies) + "x)",
-             base.teardown > 0 ? more.teardown / base.teardown : 0, copies, "%.2fx", false);
+             Median(growth), copies, "%.2fx", false);
     }
+    if (!standingOk)
+      AddNote("standing frames and teardown, stacked " + lv, "not measured: a run did not start");
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
