@@ -78,12 +78,20 @@ void Engine::Destroy(GameObject* obj) {
 }
 
 void Engine::DestroyRecursive(GameObject* obj) {
-  for (GameObject* child : std::vector<GameObject*>(obj->children_)) {
+  // The children as they are now (hooks may move them), kept on a stack shared by every level of
+  // the walk: no list is made per object.
+  const size_t from = childStack_.size();
+  childStack_.insert(childStack_.end(), obj->children_.begin(), obj->children_.end());
+  const size_t to = childStack_.size();
+  for (size_t i = from; i < to; ++i) {
+    GameObject* child = childStack_[i];
     child->parent_ = nullptr;
     child->Touch();
-    child->RefreshActiveInHierarchy();
+    // Under an active parent a child's cached state does not change when it is let go.
+    if (!obj->activeInHierarchy_) child->RefreshActiveInHierarchy();
     DestroyRecursive(child);
   }
+  childStack_.resize(from);
   obj->children_.clear();
   // Hooks first (OnDisable), then the object stops existing for everybody.
   for (auto& c : obj->components_) {

@@ -299,6 +299,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;  // by slot index
   std::vector<GameObject*> creationOrder_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<GameObject*> childStack_;  // DestroyRecursive's children, every level of the walk
   // Lists hold destroyed entries (marked dead) until the end of the frame, when CompactLists drops
   // them in one pass: destroying n objects costs O(n), and a frame where nothing died costs nothing.
   std::vector<Component*> components_;
