@@ -1,8 +1,8 @@
-// Quads at an angle, and upright ones of their picture's own size, are drawn on the software
-// renderer by the renderer's own filler and copier, which must give exactly SDL's pixels: the same
-// scene drawn with them and with SDL must match byte for byte, for blended and opaque pictures,
-// tints with and without alpha, mirrored quads, quads hanging off the output, tiny slivers, text,
-// a viewport with bands and a window's surface.
+// Quads at an angle, upright ones of their picture's own size and upright ones of a whole picture
+// stretched are drawn on the software renderer by the renderer's own filler and copier, which must
+// give exactly SDL's pixels: the same scene drawn with them and with SDL must match byte for byte,
+// for blended and opaque pictures, tints with and without alpha, mirrored quads, quads hanging off
+// the output, tiny slivers, text, a viewport with bands and a window's surface.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -87,17 +87,26 @@ Image DrawScene(Renderer& r, bool own) {
     const float x = std::floor(next(-30, 170)) + (i % 4 == 0 ? 0.3f : 0), y = std::floor(next(-30, 130));
     layer.AddRect(isSoft ? soft : solid, {}, eng::Rect{x, y, w, h}, tints[(i / 2) % 4], 2);
   }
+  // Upright quads of whole pictures at other sizes (stretched), inside and hanging off the output.
+  for (int i = 0; i < 16; ++i) {
+    const float x = std::floor(next(-20, 150)), y = std::floor(next(-20, 110));
+    const float w = std::floor(next(4, 70)), h = std::floor(next(4, 50));
+    layer.AddRect(i % 3 == 1 ? solid : soft, {}, eng::Rect{x, y, w, h}, tints[i % 4], 2);
+  }
   eng::TextStyle style;
   style.pixelSize = 19;
   style.color = {1, 0.9f, 0.4f, 1};
   style.outlineWidth = 2;
   style.outlineColor = {0.1f, 0.1f, 0.3f, 0.8f};
   layer.AddText("Level 189", eng::Rect{10, 40, 140, 30}, style, 3);
-  r.BeginFrame(Color{0.3f, 0.2f, 0.1f, 1});
-  r.Draw(layer, LayerTransform{});
+  // A few frames: what is kept from frame to frame (stretched pictures) is made on the second.
   Image img;
-  std::string error;
-  EXPECT_TRUE(r.ReadPixels(img, &error)) << error;
+  for (int frame = 0; frame < 3; ++frame) {
+    r.BeginFrame(Color{0.3f, 0.2f, 0.1f, 1});
+    r.Draw(layer, LayerTransform{});
+    std::string error;
+    EXPECT_TRUE(r.ReadPixels(img, &error)) << error;
+  }
   r.Release(soft), r.Release(solid), r.Release(backdrop);
   return img;
 }

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -170,6 +172,7 @@ class SdlRenderer final : public Renderer {
   }
 
   bool UpdateNative(void* native, const Image& image, bool bleed) override {
+    ForgetStretchesOf(static_cast<SDL_Texture*>(native));
     const Image* src = &image;
     Image bled;
     // Only pictures with fully transparent texels have edges to fill: an opaque one (a full-screen
@@ -197,10 +200,14 @@ class SdlRenderer final : public Renderer {
     return true;
   }
 
-  void DestroyNative(void* native) override { SDL_DestroyTexture(static_cast<SDL_Texture*>(native)); }
+  void DestroyNative(void* native) override {
+    ForgetStretchesOf(static_cast<SDL_Texture*>(native));
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
+  }
 
   void Clear(Color c) override {
     lastClear_ = c;
+    NextFrame();
     ClearWhole(c);
     // Layers are drawn in the game's area (a reduced picture is all area: it is copied there).
     if (!drawingReduced_ && !viewport_.Empty()) {
@@ -286,6 +293,7 @@ class SdlRenderer final : public Renderer {
         std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
                     picture.pixels.data() + static_cast<size_t>(y) * s->w, static_cast<size_t>(s->w) * 4);
     }
+    NextFrame();
     // As after a clear: the layers are drawn in the game's area.
     lastClear_ = clear;
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -324,16 +332,138 @@ class SdlRenderer final : public Renderer {
     return !upright && !turned;
   }
 
-  // Whether quad q of sdlVertices_ is an upright, unmirrored quad of the whole picture at its own
-  // size in whole pixels (SDL copies it texel for texel).
-  bool PictureSized(size_t q, int width, int height) const {
+  // Whether quad q of sdlVertices_ is an upright, unmirrored quad of the whole picture with whole-
+  // pixel corners (SDL copies it as a rectangle); `rect`: where, in the viewport's pixels.
+  bool UprightWhole(size_t q, PixelRect& rect) const {
     const SDL_Vertex* v = &sdlVertices_[q * 4];
     const SDL_FPoint a = v[0].position, c = v[2].position;
-    return v[1].position.y == a.y && v[3].position.x == a.x && v[1].position.x == c.x &&
-           v[3].position.y == c.y && a.x == std::floor(a.x) && a.y == std::floor(a.y) &&
-           c.x - a.x == static_cast<float>(width) && c.y - a.y == static_cast<float>(height) &&
-           v[0].tex_coord.x == 0 && v[0].tex_coord.y == 0 && v[1].tex_coord.x == 1 && v[1].tex_coord.y == 0 &&
-           v[2].tex_coord.x == 1 && v[2].tex_coord.y == 1 && v[3].tex_coord.x == 0 && v[3].tex_coord.y == 1;
+    const bool ok = v[1].position.y == a.y && v[3].position.x == a.x && v[1].position.x == c.x &&
+                    v[3].position.y == c.y && a.x == std::floor(a.x) && a.y == std::floor(a.y) &&
+                    c.x == std::floor(c.x) && c.y == std::floor(c.y) && c.x > a.x && c.y > a.y &&
+                    std::fabs(a.x) < 1e6f && std::fabs(a.y) < 1e6f && std::fabs(c.x) < 1e6f &&
+                    std::fabs(c.y) < 1e6f && v[0].tex_coord.x == 0 && v[0].tex_coord.y == 0 &&
+                    v[1].tex_coord.x == 1 && v[1].tex_coord.y == 0 && v[2].tex_coord.x == 1 &&
+                    v[2].tex_coord.y == 1 && v[3].tex_coord.x == 0 && v[3].tex_coord.y == 1;
+    if (ok)
+      rect = {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(c.x - a.x),
+              static_cast<int>(c.y - a.y)};
+    return ok;
+  }
+
+  static bool Inside(PixelRect inner, PixelRect outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+  }
+
+  // ---- Stretched copies -------------------------------------------------------------------------
+  // SDL draws a quad of the whole picture at another size by stretching the picture (bilinear) to
+  // that size, then copying the stretch as it copies any picture. A quad lying wholly inside the
+  // output keeps its stretch here, made by the same SDL function, once it has been asked for on two
+  // frames running; each frame then only copies it. Stretches unused for a while, and those of a
+  // picture replaced or freed, go.
+  struct Stretch {
+    std::vector<uint32_t> pixels;
+    uint64_t lastFrame = 0;
+    bool made = false;
+  };
+
+  // The kept stretch of `texture` (whose pixels are `picture`) to w x h, or null when there is none yet.
+  const std::vector<uint32_t>* StretchOf(SDL_Texture* texture, const SoftPixels& picture, int w, int h) {
+    Stretch& st = stretches_[std::make_tuple(texture, w, h)];
+    const bool wanted = st.lastFrame != 0 && st.lastFrame + 1 >= frame_;
+    st.lastFrame = frame_;
+    if (st.made) return &st.pixels;
+    if (!wanted) return nullptr;
+    st.made = true;
+    if (!StretchInto(picture, w, h, st.pixels)) st.pixels.clear();
+    return st.pixels.empty() ? nullptr : &st.pixels;
+  }
+
+  static bool StretchInto(const SoftPixels& picture, int w, int h, std::vector<uint32_t>& out) {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.width, picture.height, 32,
+                                                           picture.pitch * 4, kPixelFormat);
+    out.assign(static_cast<size_t>(w) * h, 0);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, kPixelFormat);
+    const bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    return ok;
+  }
+
+  void ForgetStretchesOf(SDL_Texture* texture) {
+    for (auto it = stretches_.begin(); it != stretches_.end();)
+      it = std::get<0>(it->first) == texture ? stretches_.erase(it) : std::next(it);
+  }
+
+  void NextFrame() {
+    constexpr uint64_t kIdleFrames = 120;
+    if (++frame_ % kIdleFrames != 0) return;
+    for (auto it = stretches_.begin(); it != stretches_.end();)
+      it = it->second.lastFrame + kIdleFrames < frame_ ? stretches_.erase(it) : std::next(it);
+  }
+
+  // Whether a stretch made here and then copied gives the pixels SDL's renderer gives for a
+  // stretched quad: checked once, with a renderer of SDL's own drawing a small scene both ways.
+  bool StretchAgrees() {
+    if (stretchAgrees_ >= 0) return stretchAgrees_ == 1;
+    stretchAgrees_ = 0;
+    constexpr int kW = 64, kH = 64, kPw = 37, kPh = 23;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, kPixelFormat);
+    SDL_Renderer* r = out ? SDL_CreateSoftwareRenderer(out) : nullptr;
+    SDL_Texture* t = r ? SDL_CreateTexture(r, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, kPw, kPh) : nullptr;
+    if (t && !SDL_MUSTLOCK(out)) {
+      uint32_t seed = 88172645u;
+      auto next = [&] {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        return seed;
+      };
+      std::vector<uint32_t> pic(kPw * kPh);
+      for (size_t i = 0; i < pic.size(); ++i)
+        pic[i] = (next() & 0xffffff) | static_cast<uint32_t>(i * 7 % 256) << 24;
+      SDL_UpdateTexture(t, nullptr, pic.data(), kPw * 4);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      auto* px = static_cast<uint32_t*>(out->pixels);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) px[y * out->pitch / 4 + x] = next() | 0xff000000u;
+      std::vector<uint32_t> mine(kW * kH);
+      for (int y = 0; y < kH; ++y) std::memcpy(&mine[y * kW], &px[y * out->pitch / 4], kW * 4);
+      struct Case {
+        SDL_Rect to;
+        SDL_BlendMode blend;
+        SDL_Color tint;
+      };
+      const Case cases[] = {{{3, 5, 29, 41}, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}},
+                            {{30, 2, 31, 11}, SDL_BLENDMODE_BLEND, {200, 150, 90, 170}},
+                            {{9, 40, 50, 20}, SDL_BLENDMODE_NONE, {255, 255, 255, 255}}};
+      const SoftPixels picture{pic.data(), kPw, kPw, kPh, true};
+      const SoftPixels target{mine.data(), kW, kW, kH, true};
+      std::vector<uint32_t> stretched;
+      const int quad[6] = {0, 1, 2, 0, 2, 3};
+      bool ok = true;
+      for (const Case& c : cases) {
+        const float x0 = static_cast<float>(c.to.x), y0 = static_cast<float>(c.to.y);
+        const float x1 = x0 + static_cast<float>(c.to.w), y1 = y0 + static_cast<float>(c.to.h);
+        const SDL_Vertex v[4] = {{{x0, y0}, c.tint, {0, 0}},
+                                 {{x1, y0}, c.tint, {1, 0}},
+                                 {{x1, y1}, c.tint, {1, 1}},
+                                 {{x0, y1}, c.tint, {0, 1}}};
+        SDL_SetTextureBlendMode(t, c.blend);
+        SDL_RenderGeometry(r, t, v, 4, quad, 6);
+        SDL_RenderFlush(r);
+        ok = ok && StretchInto(picture, c.to.w, c.to.h, stretched);
+        const SoftPixels s{stretched.data(), c.to.w, c.to.w, c.to.h, true};
+        DrawSoftCopy(s, c.to.x, c.to.y, target, {0, 0, kW, kH}, c.blend != SDL_BLENDMODE_NONE, c.tint.r,
+                     c.tint.g, c.tint.b, c.tint.a);
+      }
+      for (int y = 0; y < kH && ok; ++y)
+        for (int x = 0; x < kW && ok; ++x)
+          ok = ((px[y * out->pitch / 4 + x] ^ mine[y * kW + x]) & 0xffffff) == 0;
+      stretchAgrees_ = ok ? 1 : 0;
+    }
+    if (t) SDL_DestroyTexture(t);
+    if (r) SDL_DestroyRenderer(r);
+    if (out) SDL_FreeSurface(out);
+    return stretchAgrees_ == 1;
   }
 
   // The kinds of copy DrawSoftCopy makes that agree with SDL's blitters onto pixels of `format`: bit
@@ -464,11 +594,19 @@ class SdlRenderer final : public Renderer {
     size_t first = 0;  // the first quad not yet drawn
     for (size_t q = 0; q < quads && picture.width > 0; ++q) {
       const bool angled = Angled(q);
+      PixelRect to;
+      bool stretch = false;
       if (!angled) {
-        if (!PictureSized(q, picture.width, picture.height)) continue;
+        if (!UprightWhole(q, to)) continue;
         const SDL_Color c = sdlVertices_[q * 4].color;
         const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
         if (!(CopiesThatAgree(surface->format->format) & (opaque ? 1 : 4) << (tinted ? 1 : 0))) continue;
+        stretch = to.width != picture.width || to.height != picture.height;
+        to.x += clip.x, to.y += clip.y;
+        // Stretched only when wholly inside (SDL stretches a clipped one differently).
+        if (stretch && (!Inside(to, clip) || !Inside(to, {0, 0, target.width, target.height}) ||
+                        to.width > 4096 || to.height > 4096 || !StretchAgrees()))
+          continue;
       }
       if (!locked) {
         void* pixels = nullptr;
@@ -478,10 +616,17 @@ class SdlRenderer final : public Renderer {
         picture.pixels = static_cast<uint32_t*>(pixels);
         picture.pitch = pitch / 4;
       }
+      const std::vector<uint32_t>* stretched =
+          stretch ? StretchOf(texture, picture, to.width, to.height) : nullptr;
+      if (stretch && !stretched) continue;  // SDL draws it, with the quads after it
       SubmitToSdl(texture, first, q);
       SDL_RenderFlush(renderer_);  // what SDL was given is drawn first
       if (angled) {
         DrawAngledQuad(q, picture, target, !opaque);
+      } else if (stretched) {
+        const SDL_Color c = sdlVertices_[q * 4].color;
+        const SoftPixels from{const_cast<uint32_t*>(stretched->data()), to.width, to.width, to.height, true};
+        DrawSoftCopy(from, to.x, to.y, target, clip, !opaque, c.r, c.g, c.b, c.a);
       } else {
         const SDL_Vertex& v = sdlVertices_[q * 4];
         DrawSoftCopy(picture, static_cast<int>(v.position.x) + clip.x,
@@ -509,8 +654,11 @@ class SdlRenderer final : public Renderer {
   Color lastClear_{0, 0, 0, 1};
   std::vector<SDL_Vertex> sdlVertices_;
   bool ownTriangles_ = true;
-  std::vector<int> quadIndices_;                     // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
-  std::unordered_map<Uint32, int> copiesThatAgree_;  // by pixel format, see CopiesThatAgree
+  std::vector<int> quadIndices_;                                     // 0 1 2 0 2 3, 4 5 6 4 6 7, ...
+  std::unordered_map<Uint32, int> copiesThatAgree_;                  // by pixel format, see CopiesThatAgree
+  std::map<std::tuple<SDL_Texture*, int, int>, Stretch> stretches_;  // by picture and size
+  int stretchAgrees_ = -1;                                           // not checked yet
+  uint64_t frame_ = 1;
   std::vector<uint8_t> converted_;
 };
 
