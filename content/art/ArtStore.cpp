@@ -5,6 +5,7 @@
 
 #include "content/art/ArtParts.h"
 #include "content/art/ArtSprites.h"
+#include "engine/platform/HeapBurst.h"
 #include "engine/render/ImageUtil.h"
 
 namespace content {
@@ -38,7 +39,14 @@ ArtStore::~ArtStore() {
   if (opener_.joinable()) opener_.join();
   for (std::thread& t : drawers_)
     if (t.joinable()) t.join();
+  EndBurst();  // a drawing cut short
   FlushReports();
+}
+
+void ArtStore::EndBurst() {
+  std::lock_guard lock(mu_);
+  if (inBurst_) eng::EndHeapBurst();
+  inBurst_ = false;
 }
 
 void ArtStore::SetLog(eng::Log* log) {
@@ -86,6 +94,8 @@ void ArtStore::Open() {
 }
 
 void ArtStore::StartDrawing() {
+  if (!inBurst_) eng::BeginHeapBurst();  // ended when the last picture is drawn (and cached)
+  inBurst_ = true;
   mode_ = Mode::Drawing;
   reader_.reset();
   drawn_.assign(names_.size(), std::nullopt);
@@ -152,6 +162,7 @@ void ArtStore::DrawJobs() {
     }
     if (last) {
       WriteCache();
+      EndBurst();
       return;
     }
   }

@@ -55,11 +55,12 @@ class ArtStore final : public eng::SpriteSource {
 
  private:
   enum class Mode { Opening, Cached, Drawing };
-  void Open();          // helper thread: the cache's index, or the drawing
-  void StartDrawing();  // with mu_ held
-  void DrawJobs();      // helper threads
-  void WriteCache();    // the helper thread that drew the last picture
+  void Open();                                         // helper thread: the cache's index, or the drawing
+  void StartDrawing();                                 // with mu_ held
+  void DrawJobs();                                     // helper threads
+  void WriteCache();                                   // the helper thread that drew the last picture
   void Report(eng::LogLevel level, std::string line);  // with mu_ held
+  void EndBurst();                                     // the drawing is over (or cut short)
 
   const std::filesystem::path cacheDir_;
   std::vector<std::string> names_;                 // ArtNames()
@@ -85,6 +86,7 @@ class ArtStore final : public eng::SpriteSource {
   size_t jobsLeft_ = 0;
   bool allDrawn_ = false;
   bool stopping_ = false;
+  bool inBurst_ = false;  // drawing: the heap is tuned for big pictures made and let go (HeapBurst.h)
   std::vector<std::pair<eng::LogLevel, std::string>> reports_;
   eng::Log* log_ = nullptr;
 
