@@ -136,11 +136,11 @@ void DrawSoftTriangle(const SoftPixels& texture, const SoftTriangle& t, const So
         continue;
       }
       uint32_t sa = texel >> 24, sr = (texel >> 16) & 255, sg = (texel >> 8) & 255, sb = texel & 255;
-      if (tintColour) sr = sr * t.r / 255, sg = sg * t.g / 255, sb = sb * t.b / 255;
       if (tintAlpha) sa = sa * t.a / 255;
+      if (blend && sa == 0) continue;  // leaves the pixel as it is
+      if (tintColour) sr = sr * t.r / 255, sg = sg * t.g / 255, sb = sb * t.b / 255;
       uint32_t dr = sr, dg = sg, db = sb, da = sa;
       if (blend) {
-        if (sa == 0) continue;  // leaves the pixel as it is
         if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
         const uint32_t d = *out, keep = 255 - sa;
         dr = sr + keep * ((d >> 16) & 255) / 255;
@@ -188,8 +188,9 @@ void DrawSoftCopy(const SoftPixels& texture, int x, int y, const SoftPixels& tar
         out[i] = (target.alpha ? da << 24 : 0) | dr << 16 | dg << 8 | db;
         continue;
       }
-      if (tintColour) sr = sr * r / 255, sg = sg * g / 255, sb = sb * b / 255;
       if (tintAlpha) sa = sa * a / 255;
+      if (blend && sa == 0) continue;  // leaves the pixel as it is (most of a text label)
+      if (tintColour) sr = sr * r / 255, sg = sg * g / 255, sb = sb * b / 255;
       uint32_t dr = sr, dg = sg, db = sb, da = sa;
       if (blend) {
         if (sa < 255) sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
