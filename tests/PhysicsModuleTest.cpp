@@ -225,3 +225,26 @@ TEST(PhysicsModule, ACollidersPoseFollowsEveryChangeOnItsChainAfterStillFrames) 
     EXPECT_EQ(Events(wall), std::vector<std::string>{"enter:body"});
   }
 }
+
+// Layers and tags are the objects' own: a change made after still frames reaches the world's
+// queries, and so does a change back.
+TEST(PhysicsModule, LayerAndTagChangesReachTheWorldAfterStillFrames) {
+  World w;
+  GameObject* body = w.Body("body", {2, 0, 0}, false, 0.3f, "Untagged", 3);
+  const auto cast = [&](int layer) { return w.physics->RayCast({0, 0, 0}, {1, 0, 0}, 10, 1u << layer); };
+  const auto tag = [&] { return w.physics->World().Find(body->GetComponent<Collider>()->Id())->tag; };
+  w.Frames(5);
+  EXPECT_TRUE(cast(3));
+  EXPECT_FALSE(cast(4));
+  body->SetLayer(4);
+  EXPECT_FALSE(cast(3));
+  EXPECT_TRUE(cast(4));
+  w.Frames(5);
+  body->SetTag("BotHead");
+  w.Frames(1);
+  EXPECT_EQ(tag(), "BotHead");
+  body->SetLayer(3);
+  body->SetTag("Untagged");
+  EXPECT_TRUE(cast(3));
+  EXPECT_EQ(tag(), "Untagged");
+}

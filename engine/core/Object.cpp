@@ -81,7 +81,12 @@ void GameObject::PropagateActive(bool wasActive) {
 }
 
 Vec3 GameObject::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (MovedSince(positionAt_)) {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionAt_ = *transformClock_;
+  }
+  return position_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -90,7 +95,12 @@ void GameObject::SetPosition(Vec3 world) {
 }
 
 Quat GameObject::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  if (MovedSince(rotationAt_)) {
+    rotation_ = parent_->Rotation() * localRotation_;
+    rotationAt_ = *transformClock_;
+  }
+  return rotation_;
 }
 
 void GameObject::SetRotation(Quat world) {

@@ -90,11 +90,19 @@ class GameObject {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    ++labelChanges_;
+  }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Physics layer 0..31.
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    layer_ = layer;
+    ++labelChanges_;
+  }
+  /// Counts the calls of SetTag and SetLayer (for those that keep a copy of either).
+  uint32_t LabelChanges() const { return labelChanges_; }
 
   // --- Active state -------------------------------------------------------------------------
   bool ActiveSelf() const { return activeSelf_; }
@@ -186,6 +194,7 @@ class GameObject {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  uint32_t labelChanges_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
@@ -196,6 +205,12 @@ class GameObject {
 
   uint64_t* transformClock_;  // the engine's (ticks at every placement change)
   uint64_t moved_ = 0;        // the clock's tick of this object's last change
+  // Position() and Rotation() as last worked out, and the clock's tick then: while nothing on the
+  // chain moved since, working them out again would give the same values.
+  mutable uint64_t positionAt_ = 0;
+  mutable uint64_t rotationAt_ = 0;
+  mutable Vec3 position_{};
+  mutable Quat rotation_{};
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

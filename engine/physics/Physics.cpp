@@ -74,7 +74,7 @@ Physics::Physics(Engine& engine) : engine_(engine) {
 
 Physics::~Physics() {
   for (Collider* c : colliders_)
-    if (c) c->physics_ = nullptr, c->id_ = 0;
+    if (c) c->physics_ = nullptr, c->id_ = 0, c->def_ = nullptr;
   engine_.RemoveModule(this);
 }
 
@@ -89,6 +89,8 @@ void Physics::Attach(Collider* c) {
   c->posedAt_ = engine_.TransformClock();
   c->id_ = world_.Add(def, c->Pose());
   c->syncedLayer_ = c->gameObject()->Layer();
+  c->syncedLabels_ = c->gameObject()->LabelChanges();
+  c->def_ = world_.Find(c->id_);
   c->slot_ = colliders_.size();
   colliders_.push_back(c);
 }
@@ -96,6 +98,7 @@ void Physics::Attach(Collider* c) {
 void Physics::Detach(Collider* c) {
   world_.Remove(c->id_);
   c->id_ = 0;
+  c->def_ = nullptr;
   colliders_[c->slot_] = nullptr;
   if (++gaps_ * 2 > colliders_.size()) CloseGaps();
 }
@@ -116,12 +119,15 @@ void Physics::Sync() {
   for (Collider* c : colliders_) {
     if (!c) continue;
     GameObject* o = c->gameObject();
-    if (o->Layer() != c->syncedLayer_) {
-      c->syncedLayer_ = o->Layer();
-      world_.SetLayer(c->id_, static_cast<uint32_t>(c->syncedLayer_));
+    const ColliderDef* def = c->def_;
+    if (o->LabelChanges() != c->syncedLabels_) {
+      c->syncedLabels_ = o->LabelChanges();
+      if (o->Layer() != c->syncedLayer_) {
+        c->syncedLayer_ = o->Layer();
+        world_.SetLayer(c->id_, static_cast<uint32_t>(c->syncedLayer_));
+      }
+      if (def && def->tag != o->Tag()) world_.SetTag(c->id_, o->Tag());
     }
-    const ColliderDef* def = world_.Find(c->id_);
-    if (def && def->tag != o->Tag()) world_.SetTag(c->id_, o->Tag());
     // A collider whose placement has not changed since its pose was pushed would push the same pose.
     if (def && def->enabled && o->MovedSince(c->posedAt_)) c->PushPose();
   }

@@ -43,7 +43,9 @@ class Collider : public Component {
   Physics* physics_ = nullptr;
   size_t slot_ = 0;  // its place in the module's list
   int syncedLayer_ = -1;
-  mutable uint64_t posedAt_ = 0;  // the engine's transform clock when the world was last given Pose()
+  uint32_t syncedLabels_ = 0;         // the object's LabelChanges() when its layer and tag were synced
+  const ColliderDef* def_ = nullptr;  // the world's record of it (kept until it is removed)
+  mutable uint64_t posedAt_ = 0;      // the engine's transform clock when the world was last given Pose()
 };
 
 struct PhysicsHit {

@@ -74,7 +74,8 @@ void FoodManager::StepOnBelt(float fixedDt) {
   }
   GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
   float pause = gm ? gm->speedPauseGame : 1.0f;
-  obj->SetPosition(eng::MoveTowards(pos, target, TuningOf(GetEngine()).foodSpeed * fixedDt * pause));
+  const Tuning& tune = tuning ? *tuning : TuningOf(GetEngine());
+  obj->SetPosition(eng::MoveTowards(pos, target, tune.foodSpeed * fixedDt * pause));
 }
 
 }  // namespace game

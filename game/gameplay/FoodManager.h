@@ -15,6 +15,7 @@ namespace game {
 
 class GameManager;
 class LevelManager;
+struct Tuning;
 
 class FoodManager : public eng::Component {
  public:
@@ -27,6 +28,7 @@ class FoodManager : public eng::Component {
   // At spawn.
   GameManager* gameManager = nullptr;
   LevelManager* levelManager = nullptr;
+  const Tuning* tuning = nullptr;  // the game's (asked of the engine when not given)
   SnakeColor foodColor = SnakeColor::Red;
   const std::vector<eng::Vec3>* posFl = nullptr;  // the board's path, shared
   int indexPos = 0;

@@ -331,6 +331,7 @@ FoodManager* LevelManager::SpawnFood(eng::Vec3 position, SnakeColor color, int o
   }
   food->levelManager = this;
   food->gameManager = GM();
+  food->tuning = &Tune();
   food->LoadDataColor(color, order);
   food->LoadPosFl(&posMove);
   return food;
