@@ -1,7 +1,13 @@
 // Transforms: world placement through a parent chain with rotation and non-uniform scale, world
 // setters, SetParent keeping world placement, Euler angle round trips and LookRotation.
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -274,5 +280,53 @@ TEST(TransformChain, MovedSinceSeesEveryChangeAboveAndNoneBesideOrBelow) {
     EXPECT_EQ(c.child->MovedSince(tick), k.child);
     EXPECT_EQ(c.grandchild->MovedSince(tick), k.grandchild);
     EXPECT_EQ(sibling->MovedSince(tick), k.sibling);
+  }
+}
+
+// Under an object with no turn and no scale, world placements come from a plain sum when that gives
+// the same bits as the full rotation: checked bit for bit against the full sums, on the values
+// where the two could part (zeros of both signs, infinities, NaN, the smallest and largest floats).
+TEST(TransformChain, PlacementsThroughAPlainParentAreTheFullSumsBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const float big = std::numeric_limits<float>::max();
+  const std::vector<float> values = {0.0f,  -0.0f, 1.0f, -2.5f, 1e-30f, -1e-30f, tiny,
+                                     -tiny, big,   -big, inf,   -inf,   nan,     3.0e7f};
+  auto bits = [](Vec3 v) {
+    return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                   std::bit_cast<uint32_t>(v.z)};
+  };
+  // The full sums, as written for any turn and scale.
+  auto fullTo = [](Vec3 local, Vec3 at) {
+    return Quat{}.Rotate({local.x * 1.0f, local.y * 1.0f, local.z * 1.0f}) + at;
+  };
+  auto fullFrom = [](Vec3 world, Vec3 at) {
+    Vec3 q = Quat{}.Inverse().Rotate(world - at);
+    return Vec3{q.x / 1.0f, q.y / 1.0f, q.z / 1.0f};
+  };
+  Engine engine;
+  GameObject* parent = engine.CreateObject("Parent");
+  GameObject* child = engine.CreateObject("Child", parent);
+  std::mt19937 rng(3);
+  for (int round = 0; round < 4000; ++round) {
+    auto pick = [&] { return values[rng() % values.size()]; };
+    const Vec3 at{pick(), pick(), pick()};
+    const Vec3 v{pick(), pick(), pick()};
+    parent->SetLocalPosition(at);
+    child->SetLocalPosition(v);
+    ASSERT_EQ(bits(child->Position()), bits(fullTo(v, at))) << "round " << round;
+    child->SetPosition(v);
+    ASSERT_EQ(bits(child->LocalPosition()), bits(fullFrom(v, at))) << "round " << round;
+  }
+  // A parent that turns or scales, even by a zero of the other sign, takes the full sums too.
+  parent->SetLocalPosition({1, -0.0f, 0});
+  for (Quat q : {Quat{-0.0f, 0, 0, 1}, Quat{0, 0, 0.7071068f, 0.7071068f}}) {
+    parent->SetLocalRotation(q);
+    child->SetLocalPosition({-0.0f, 2, 0});
+    const Vec3 s{1, 1, 1};
+    const Vec3 l{-0.0f, 2, 0};
+    const Vec3 want = q.Rotate({l.x * s.x, l.y * s.y, l.z * s.z}) + Vec3{1, -0.0f, 0};
+    EXPECT_EQ(bits(child->Position()), bits(want));
   }
 }

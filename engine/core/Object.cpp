@@ -1,6 +1,8 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -105,7 +107,7 @@ Quat GameObject::Rotation() const {
 
 void GameObject::SetRotation(Quat world) {
   localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
-  Touch();
+  TouchShape();
 }
 
 Vec3 GameObject::LossyScale() const {
@@ -118,15 +120,65 @@ Vec3 GameObject::LossyScale() const {
   return s;
 }
 
+namespace {
+constexpr uint32_t kExponent = 0x7f800000u;  // all ones: infinite or NaN
+constexpr uint32_t kNegativeZero = 0x80000000u;
+
+uint32_t Bits(float a) {
+  return std::bit_cast<uint32_t>(a);
+}
+bool SameBits(float a, float b) {
+  return Bits(a) == Bits(b);
+}
+bool Finite(uint32_t bits) {
+  return (bits & kExponent) != kExponent;
+}
+bool Zero(uint32_t bits) {
+  return (bits << 1) == 0;
+}
+// A finite value that, put through a turn by no angle, keeps its bits: not a zero met by -0 after.
+bool KeptThroughNoTurn(float value, float addedAfter) {
+  const uint32_t v = Bits(value);
+  return Finite(v) && !(Zero(v) && Bits(addedAfter) == kNegativeZero);
+}
+// A finite difference that, turned back by no angle, keeps its bits: not -0.
+bool KeptThroughNoTurnBack(float value) {
+  const uint32_t v = Bits(value);
+  return Finite(v) && v != kNegativeZero;
+}
+}  // namespace
+
+bool GameObject::IsPlain(const Quat& q, const Vec3& s) {
+  return SameBits(q.x, 0) && SameBits(q.y, 0) && SameBits(q.z, 0) && SameBits(q.w, 1) && SameBits(s.x, 1) &&
+         SameBits(s.y, 1) && SameBits(s.z, 1);
+}
+
+// Through a plain object the full sums reduce to one addition, exactly: scaling by 1 changes no bit,
+// and turning by (+0, +0, +0, 1) adds only zeros to each component, which leaves a finite non-zero
+// component as it is. A zero component may come out as either zero, and the position added after
+// settles which only when it is not -0; an infinite or undefined one spreads NaN through the turn.
+// Those cases take the full sums.
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-  Vec3 s = localScale_;
-  Vec3 p = localRotation_.Rotate({local.x * s.x, local.y * s.y, local.z * s.z}) + localPosition_;
+  Vec3 p;
+  const Vec3 at = localPosition_;
+  if (plain_ && (KeptThroughNoTurn(local.x, at.x) && KeptThroughNoTurn(local.y, at.y) &&
+                 KeptThroughNoTurn(local.z, at.z))) {
+    p = local + at;
+  } else {
+    Vec3 s = localScale_;
+    p = localRotation_.Rotate({local.x * s.x, local.y * s.y, local.z * s.z}) + at;
+  }
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
+// The same for the way back: the difference is turned by (-0, -0, -0, 1) and divided by 1s. A +0
+// component stays +0 whatever zeros are added to it; a -0 one may not stay -0.
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vec3 q = localRotation_.Inverse().Rotate(p - localPosition_);
+  const Vec3 d = p - localPosition_;
+  if (plain_ && (KeptThroughNoTurnBack(d.x) && KeptThroughNoTurnBack(d.y) && KeptThroughNoTurnBack(d.z)))
+    return d;
+  Vec3 q = localRotation_.Inverse().Rotate(d);
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {div(q.x, localScale_.x), div(q.y, localScale_.y), div(q.z, localScale_.z)};
 }
@@ -163,7 +215,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
-    Touch();
+    TouchShape();
   }
   PropagateActive(wasActive);
 }

@@ -121,14 +121,14 @@ class GameObject {
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
     localRotation_ = q;
-    Touch();
+    TouchShape();
   }
   Vec3 LocalEulerAngles() const { return localRotation_.ToEuler(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    Touch();
+    TouchShape();
   }
 
   Vec3 Position() const;
@@ -189,6 +189,15 @@ class GameObject {
   void RefreshActiveInHierarchy();
   /// Its own placement or parent changed: stamped with the next tick of the engine's clock.
   void Touch() { moved_ = ++*transformClock_; }
+  /// After a change of the local rotation or scale.
+  void TouchShape() {
+    Touch();
+    plain_ = IsPlain(localRotation_, localScale_);
+  }
+  /// No turn and no scale, bit for bit (+0, +0, +0, 1) and (1, 1, 1): placing a point through such
+  /// an object is adding its position, which TransformPoint and InverseTransformPoint do when that
+  /// gives the very same bits as the full rotation would (see there).
+  static bool IsPlain(const Quat& q, const Vec3& s);
 
   Engine& engine_;
   std::string name_;
@@ -205,6 +214,7 @@ class GameObject {
 
   uint64_t* transformClock_;  // the engine's (ticks at every placement change)
   uint64_t moved_ = 0;        // the clock's tick of this object's last change
+  bool plain_ = true;         // IsPlain(localRotation_, localScale_)
   // Position() and Rotation() as last worked out, and the clock's tick then: while nothing on the
   // chain moved since, working them out again would give the same values.
   mutable uint64_t positionAt_ = 0;
