@@ -178,7 +178,7 @@ void SetMark(std::vector<uint64_t>& marks, size_t at, bool on) {
 
 // The first place at or after `at` whose mark is set, or `end` (marks may grow meanwhile: they are
 // read afresh at each call).
-size_t NextMarked(const std::vector<uint64_t>& marks, size_t at, size_t end) {
+inline size_t NextMarked(const std::vector<uint64_t>& marks, size_t at, size_t end) {
   size_t word = at >> 6;
   if (word >= marks.size()) return end;
   uint64_t bits = marks[word] & (~uint64_t{0} << (at & 63));
