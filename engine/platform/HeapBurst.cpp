@@ -14,7 +14,7 @@ std::mutex gMutex;
 int gBursts = 0;
 
 #if defined(__GLIBC__)
-constexpr int kBurstThreshold = 1 << 20;    // bytes: a picture of 512 x 512 and up
+constexpr int kBurstThreshold = 4 << 20;    // bytes: a full-screen picture, its drawing surface
 constexpr int kSharedThreshold = 32 << 20;  // what glibc's own threshold rises to at most (64-bit)
 #endif
 
