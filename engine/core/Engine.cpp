@@ -66,7 +66,7 @@ GameObject* Engine::FindObject(std::string_view name) const {
 }
 
 void Engine::Destroy(GameObject* obj) {
-  if (!obj || obj->destroyed_) return;
+  if (!obj || obj->dying_) return;  // a hook's Destroy of an object already going is harmless
   if (obj->parent_) {
     auto& siblings = obj->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
@@ -78,13 +78,19 @@ void Engine::Destroy(GameObject* obj) {
 }
 
 void Engine::DestroyRecursive(GameObject* obj) {
-  // The children as they are now (hooks may move them), kept on a stack shared by every level of
-  // the walk: no list is made per object.
+  obj->dying_ = true;
+  // The children as they are now, kept on a stack shared by every level of the walk: no list is
+  // made per object.
   const size_t from = childStack_.size();
   childStack_.insert(childStack_.end(), obj->children_.begin(), obj->children_.end());
   const size_t to = childStack_.size();
   for (size_t i = from; i < to; ++i) {
     GameObject* child = childStack_[i];
+    // Hooks run by the walk may move a child it has not reached yet. Where it is when its turn
+    // comes decides: moved under another parent or to the root (or destroyed) it is no longer in
+    // this subtree and lives on where it is. One reached is dying and can no longer move, nor can
+    // anything be put under it (see SetParent), so no object is left pointing at a freed one.
+    if (child->parent_ != obj) continue;
     child->parent_ = nullptr;
     child->Touch();
     // Under an active parent a child's cached state does not change when it is let go.
@@ -93,9 +99,10 @@ void Engine::DestroyRecursive(GameObject* obj) {
   }
   childStack_.resize(from);
   obj->children_.clear();
-  // Hooks first (OnDisable), then the object stops existing for everybody.
-  for (auto& c : obj->components_) {
-    Component* comp = c.get();
+  // Hooks first (OnDisable), then the object stops existing for everybody. By index: a hook may
+  // add a component (born dead, see AddComponent).
+  for (size_t i = 0; i < obj->components_.size(); ++i) {
+    Component* comp = obj->components_[i].get();
     if (comp->enabledNotified_) {
       comp->enabledNotified_ = false;
       comp->OnDisable();
@@ -108,6 +115,7 @@ void Engine::DestroyRecursive(GameObject* obj) {
   for (auto* m : modules_) m->OnObjectDestroyed(obj);
   // Out of every list at once (they skip dead entries); the lists are compacted at the frame's end.
   for (auto& c : obj->components_) {
+    if (c->dead_) continue;  // added while dying: never listed
     c->dead_ = true;
     ++deadComponents_;
   }
@@ -243,7 +251,7 @@ void Engine::Register(Component* c) {
 
 void Engine::NotifyAttached(Component* c) {
   GameObject* obj = c->object_;
-  if (!obj || obj->destroyed_) return;
+  if (!obj || obj->destroyed_ || c->dead_) return;
   bool active = obj->ActiveInHierarchy();
   if (!c->awoken_) {
     if (!active) return;  // Awake comes with the first activation

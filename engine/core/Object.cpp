@@ -184,7 +184,9 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
-  if (parent == parent_ || parent == this) return;
+  // An object the destruction walk has reached stays dying and attached to nobody: moved under a
+  // live parent it would be freed while listed there.
+  if (dying_ || parent == parent_ || parent == this) return;
   // Programmer mistakes that would loop forever (a cycle) or leave a dangling parent (a dead one
   // is freed at the end of the frame): refuse them and say so.
   for (const GameObject* p = parent; p; p = p->parent_) {
@@ -193,7 +195,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
       return;
     }
   }
-  if (parent && parent->destroyed_) {
+  if (parent && parent->dying_) {
     engine_.GetLog().Error("SetParent: \"" + parent->name_ + "\" is destroyed");
     return;
   }
@@ -237,9 +239,15 @@ GameObject* GameObject::Find(std::string_view name) {
 void GameObject::AttachComponent(std::unique_ptr<Component> c, bool hasUpdate, bool hasFixedUpdate) {
   Component* raw = c.get();
   raw->object_ = this;
+  components_.push_back(std::move(c));
+  if (dying_) {
+    // Too late to be listed: the lists would keep it after its memory went with the object. It
+    // has no frame hooks either, so enabling it marks nobody's place on the update lists.
+    raw->dead_ = true;
+    return;
+  }
   raw->hasUpdate_ = hasUpdate;
   raw->hasFixedUpdate_ = hasFixedUpdate;
-  components_.push_back(std::move(c));
   engine_.Register(raw);
 }
 

@@ -156,6 +156,7 @@ class GameObject {
 
   GameObject* Parent() const { return parent_; }
   /// Re-parents; with worldPositionStays the world placement is kept (as engines do by default).
+  /// An object being destroyed stays where it is, and nothing can be put under one.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
   GameObject* Child(int i) const { return children_[static_cast<size_t>(i)]; }
@@ -165,6 +166,8 @@ class GameObject {
   GameObject* Find(std::string_view name);
 
   // --- Components ----------------------------------------------------------------------------
+  /// On an object being destroyed the new component is its own (GetComponent finds it, its memory
+  /// goes with the object) but it is destroyed already: on no engine list, it never runs.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
   template <class T>
@@ -206,6 +209,9 @@ class GameObject {
   uint32_t labelChanges_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
+  // The destruction walk has reached it (destroyed_ follows once its hooks ran): from then on it
+  // stays where the walk put it, nothing is put under it, and components added to it never run.
+  bool dying_ = false;
   bool persistent_ = false;
   bool activeInHierarchy_ = true;
   bool tweened_ = false;  // some tween has targeted it (only then has a destroy tweens to kill)
