@@ -722,6 +722,39 @@ TEST(Tutorial, LeadsThroughTheSnakesOneByOneThenEnds) {
   EXPECT_FALSE(w.gm->objTut);
 }
 
+// A level whose snakes are not listed in solving order: the hand follows the solution, skipping
+// solution snakes not on the board (in a garage), so the snake it shows can always go.
+TEST(Tutorial, TheHandFollowsTheSolutionOrderOverTheBoardList) {
+  TutWorld w;
+  game::SnakeManager* inGarage = w.snakes[1];
+  w.data->listSnake = {w.snakes[0], w.snakes[2]};  // the garage's snake is not on the board yet
+  w.data->Lst_CoilRushs_Succes = {inGarage, w.snakes[2], w.snakes[0]};
+  w.gm->Show_Tut();
+  ASSERT_TRUE(w.gm->objTut);
+  EXPECT_EQ(w.gm->objTut->Position(), w.snakes[2]->gameObject()->Position());
+  EXPECT_TRUE(w.snakes[2]->canClick);
+  EXPECT_FALSE(w.snakes[0]->canClick);
+
+  w.data->listSnake = {w.snakes[0]};  // the third snake left
+  w.gm->Show_Tut();
+  EXPECT_EQ(w.gm->objTut->Position(), w.snakes[0]->gameObject()->Position());
+  EXPECT_TRUE(w.snakes[0]->canClick);
+}
+
+// The whole game: level 1's tutorial on a two-snake chain listed back snake first. The hand shows
+// the front snake, and the solution bot, tapping what the hand allows, wins.
+TEST(Tutorial, ALevelListedOutOfOrderIsStillWonThroughTheTutorial) {
+  app::Harness h({.levelFile = app::FixturePath("chain_two_back_first.json"), .level = 1, .bot = true});
+  ASSERT_TRUE(h.Ok()) << h.Error();
+  ASSERT_TRUE(h.WaitUntilPlayable());
+  ASSERT_TRUE(h.Game().objTut) << "the tutorial runs on a first play of level 1";
+  EXPECT_EQ(h.Game().objTut->Position(), h.Snake(2)->gameObject()->Position()) << "the front snake";
+  EXPECT_FALSE(h.Snake(1)->canClick);
+  h.StepUntil([&] { return h.Run().CurrentOutcome() != app::Outcome::Running; }, 60 * 120);
+  EXPECT_EQ(h.Run().CurrentOutcome(), app::Outcome::Won);
+  EXPECT_EQ(h.Run().Store().GetInt(KeySave::done_Tut, 0), 1);
+}
+
 TEST(Tutorial, OnlyOnLevelOne) {
   TutWorld w;
   w.gm->levelNow = 2;

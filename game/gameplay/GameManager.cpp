@@ -320,6 +320,16 @@ void GameManager::Show_Tut() {
     snake->canClick = false;
     if (!next) next = snake;
   }
+  // The hand goes to the first board snake in the level's solution order: the board's own first
+  // snake may be blocked (a level whose snakes are not listed in solving order), and with every
+  // other snake held that would leave nothing to tap. On a level listed in solving order, as the
+  // shipped first level is, the two are the same snake.
+  for (SnakeManager* snake : dataLevel->Lst_CoilRushs_Succes)
+    if (snake && std::find(dataLevel->listSnake.begin(), dataLevel->listSnake.end(), snake) !=
+                     dataLevel->listSnake.end()) {
+      next = snake;
+      break;
+    }
   eng::ObjectPool& pool = GetEngine().Pool();
   if (!next) {
     if (objTut) pool.Despawn(objTut.Get());
