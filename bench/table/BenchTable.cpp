@@ -366,8 +366,31 @@ struct ChildRun {
   double peakMiB = 0;
 };
 
-ChildRun RunGame(const std::string& game, std::vector<std::string> args, const fs::path& firstFrameFile) {
+// The peak memory of a child is not its own alone: a child spawned by a big process (this one,
+// after the in-process rows) starts from that process's memory until it runs the game, and the
+// kernel keeps the higher of the two. So the memory rows spawn the game from a fresh, small copy
+// of this program (`--peak-of FILE GAME ARGS...`), which writes the game's peak to FILE.
+int PeakOf(int argc, char** argv) {
+  if (argc < 4) return 2;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[3], nullptr, nullptr, argv + 3, environ) != 0) return 127;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return 127;
+  std::ofstream(argv[2]) << usage.ru_maxrss << "\n";
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+ChildRun RunGame(const std::string& game, std::vector<std::string> args, const fs::path& firstFrameFile,
+                 const fs::path& peakFile = {}) {
   std::vector<char*> argv;
+  std::string self = "/proc/self/exe", peakOf = "--peak-of", peakPath = peakFile.string();
+  if (!peakFile.empty()) {
+    fs::remove(peakFile);
+    argv.push_back(self.data());
+    argv.push_back(peakOf.data());
+    argv.push_back(peakPath.data());
+  }
   argv.push_back(const_cast<char*>(game.c_str()));
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -379,13 +402,19 @@ ChildRun RunGame(const std::string& game, std::vector<std::string> args, const f
   ChildRun run;
   const int64_t spawned = MonotonicNs();
   pid_t pid = 0;
-  if (posix_spawn(&pid, game.c_str(), &actions, nullptr, argv.data(), environ) != 0) return run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return run;
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return run;
   run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!peakFile.empty()) {
+    std::ifstream in(peakFile);
+    long kib = 0;
+    run.ok = run.ok && static_cast<bool>(in >> kib);
+    run.peakMiB = static_cast<double>(kib) / 1024.0;
+  }
   if (!firstFrameFile.empty()) {
     std::ifstream in(firstFrameFile);
     int64_t drawn = 0;
@@ -432,6 +461,7 @@ StoreFigures MeasureStore(const fs::path& dir, int changes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--peak-of") return PeakOf(argc, argv);
   std::string game = SNAKEBELT_GAME_BINARY;
   int runs = 5;
   std::string only;  // run only the sections whose name contains this
@@ -598,7 +628,7 @@ int main(int argc, char** argv) {
                                          "solution",   "--until-outcome",       "--save-dir",
                                          used.string()};
         if (software) args.push_back("--software-render");
-        ChildRun m = RunGame(game, args, {});
+        ChildRun m = RunGame(game, args, {}, scratch / "peak.txt");
         if (m.ok) peaks.push_back(m.peakMiB);
       }
       AddRow(std::string("peak memory, windowed ") + lv + " run" + (software ? ", software renderer" : ""),
@@ -609,8 +639,9 @@ int main(int argc, char** argv) {
     std::vector<double> firstStart;
     for (int r = 0; r < std::min(runs, 3); ++r) {
       const fs::path fresh = scratch / ("memory-new-" + std::to_string(r));
-      ChildRun m = RunGame(
-          game, {"--level", std::to_string(busiest), "--frames", "600", "--save-dir", fresh.string()}, {});
+      ChildRun m =
+          RunGame(game, {"--level", std::to_string(busiest), "--frames", "600", "--save-dir", fresh.string()},
+                  {}, scratch / "peak.txt");
       if (m.ok) firstStart.push_back(m.peakMiB);
     }
     AddRow(std::string("peak memory, windowed ") + lv + ", first 600 frames, new save folder",
