@@ -681,47 +681,50 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
 
 }  // namespace
 
-TEST(ScreenshotKey, F12SavesTheScreenUnderTheSaveFolderOnePictureAPress) {
-  testfiles::TempDir save("sb-f12");
+namespace {
+
+// A headless run of one second, F12 pressed at each of `presses`, saving into `save`; with
+// `pictures` the art is drawn (as --screenshot asks). Its log lines are kept.
+std::vector<std::string> RunPressingF12(const std::filesystem::path& save, bool pictures,
+                                        std::vector<double> presses) {
   app::Options o;
   o.headless = true;
   o.analytics = false;
-  o.saveDir = save.path();
-  o.screenshot = "/dev/null";  // pictures are drawn
-  o.frames = 90;
-  o.keys = {{eng::Key::F12, 0.5}, {eng::Key::F12, 0.6}};
+  o.saveDir = save;
+  if (pictures) o.screenshot = "/dev/null";
+  o.frames = 60;
+  for (double t : presses) o.keys.push_back({eng::Key::F12, t});
   app::Runtime runtime;
   std::string error;
-  ASSERT_TRUE(runtime.Init(o, &error)) << error;
+  EXPECT_TRUE(runtime.Init(o, &error)) << error;
+  if (!error.empty()) return {};
   runtime.Engine().GetLog().SetEcho(false);
   EXPECT_EQ(runtime.Run(), 0);
+  return runtime.Engine().GetLog().Lines();
+}
+
+}  // namespace
+
+TEST(ScreenshotKey, F12SavesTheScreenUnderTheSaveFolderOnePictureAPress) {
+  testfiles::TempDir save("sb-f12");
+  RunPressingF12(save.path(), true, {0.5, 0.6});
   std::vector<std::filesystem::path> shots;
   for (const auto& e : std::filesystem::directory_iterator(save.path() / "screenshots"))
     shots.push_back(e.path());
   std::sort(shots.begin(), shots.end());
   ASSERT_EQ(shots.size(), 2u) << "two presses, two pictures, even within one second";
+  const app::Options defaults;
   for (const auto& shot : shots) {
     EXPECT_TRUE(shot.filename().string().starts_with("snakebelt-")) << shot;
-    EXPECT_EQ(PngSize(shot), (std::pair<int, int>{o.width, o.height})) << shot;
+    EXPECT_EQ(PngSize(shot), (std::pair<int, int>{defaults.width, defaults.height})) << shot;
   }
 }
 
 TEST(ScreenshotKey, AHeadlessRunWithoutPicturesSaysSoAndWritesNothing) {
   testfiles::TempDir save("sb-f12");
-  app::Options o;
-  o.headless = true;
-  o.analytics = false;
-  o.saveDir = save.path();
-  o.frames = 60;
-  o.keys = {{eng::Key::F12, 0.5}};
-  app::Runtime runtime;
-  std::string error;
-  ASSERT_TRUE(runtime.Init(o, &error)) << error;
-  runtime.Engine().GetLog().SetEcho(false);
-  EXPECT_EQ(runtime.Run(), 0);
+  const std::vector<std::string> lines = RunPressingF12(save.path(), false, {0.5});
   EXPECT_FALSE(std::filesystem::exists(save.path() / "screenshots"));
-  bool said = false;
-  for (const std::string& line : runtime.Engine().GetLog().Lines())
-    said = said || line.find("F12: no pictures") != std::string::npos;
-  EXPECT_TRUE(said);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("F12: no pictures") != std::string::npos;
+  }));
 }
