@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "SnakeRig.h"
 
@@ -216,11 +218,11 @@ TEST(BodySegment, MovingAndRestingPoses) {
     return std::fabs(std::fabs(a.x * q.x + a.y * q.y + a.z * q.z + a.w * q.w) - 1) < 1e-5f;
   };
   b->OnOffMove(true, 7);
-  EXPECT_TRUE(b->onMove && b->onGetPos);
+  EXPECT_TRUE(b->onMove() && b->onGetPos);
   EXPECT_FLOAT_EQ(b->speedRotate, 7);
   EXPECT_TRUE(same(b->body2D->gameObject()->LocalRotation(), eng::Quat::Euler({0, -90, 90})));
   b->OnOffMove(false, 3);
-  EXPECT_FALSE(b->onMove);
+  EXPECT_FALSE(b->onMove());
   EXPECT_FLOAT_EQ(b->speedRotate, 3);
   EXPECT_TRUE(same(b->body2D->gameObject()->LocalRotation(), eng::Quat::Euler({0, 0, 90})));
 }
@@ -235,7 +237,7 @@ TEST(BodySegment, RetracingRunsTheTrailBackwardsInTheGivenTime) {
   b->listPos.push_back({2, 2, 0});
   o->SetPosition({2, 2, 0});
   b->FollowPos(0.4f);
-  EXPECT_FALSE(b->onMove);
+  EXPECT_FALSE(b->onMove());
   EXPECT_FALSE(b->onGetPos);
   ASSERT_EQ(b->listPos.size(), 3u);
   ExpectNear(b->listPos.front(), {2, 2, 0});
@@ -276,6 +278,57 @@ TEST(BodySegment, ASwellRunsDownTheBodyShowingTheFilledSegmentsFood) {
   }
   EXPECT_EQ(middle, 4);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(r.Seg(i)->objFood->ActiveSelf(), i < 2) << i;
+}
+
+// A snake skips its segments' follow step while none of them moves, so its count of moving segments
+// must follow every way a segment starts or stops, and a segment moving on a resting snake must
+// still follow.
+TEST(BodySegment, ItsSnakeCountsTheMovingSegmentsThroughEveryStartAndStop) {
+  SegmentRig r;
+  SnakeManager* s = r.s;
+  auto moving = [&] {
+    int n = 0;
+    for (BodySnakeManager* b : s->listBody) n += b->onMove() ? 1 : 0;
+    return n;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int want;
+  };
+  const std::vector<Step> steps = {
+      {"at rest", [] {}, 0},
+      {"the snake sets off", [&] { s->OnOffMove(true); }, 5},
+      {"and again", [&] { s->OnOffMove(true); }, 5},
+      {"one segment retraces its trail", [&] { r.Seg(0)->FollowPos(0.2f); }, 4},
+      {"the same segment again", [&] { r.Seg(0)->FollowPos(0.2f); }, 4},
+      {"one segment stopped", [&] { r.Seg(1)->OnOffMove(false, 1); }, 3},
+      {"the snake stops", [&] { s->OnOffMove(false); }, 0},
+      {"one segment starts its trail", [&] { r.Seg(3)->Start_GetPos(); }, 1},
+      {"and again", [&] { r.Seg(3)->Start_GetPos(); }, 1},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(s->movingBodies, step.want) << step.what;
+    EXPECT_EQ(moving(), step.want) << step.what;
+  }
+
+  // The one moving segment of a resting snake still chases its target.
+  eng::GameObject* seg = r.Seg(3)->gameObject();
+  const eng::Vec3 goal = r.Seg(3)->target->Position();
+  seg->SetPosition(goal + eng::Vec3{1.5f, 0, 0});
+  r.rig.Step(30);
+  EXPECT_LT(std::fabs(seg->Position().x - goal.x), 1.0f) << "it followed";
+
+  // Loaded into another snake while moving, it counts there and no longer here.
+  snaketest::SnakeDef other;
+  other.id = 2;
+  other.position = {0, 4, 0};
+  SnakeManager* t = r.rig.AddSnake(other);
+  r.rig.Settle({t});
+  r.Seg(3)->LoadData(t->headPart, 3, t, 0.2f, 0, nullptr, t->bodyPartsHolder);
+  EXPECT_EQ(s->movingBodies, 0);
+  EXPECT_EQ(t->movingBodies, 1);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST(Garage, TheFirstDepartureLetsOneSnakeOutWhichGrowsAndBecomesNormal) {
   EXPECT_EQ(out->snakeType, SnakeType::Gara) << "still coming out";
   EXPECT_TRUE(g->Check_Obstacle()) << "the next one waits until this one is out";
   for (game::BodySnakeManager* b : out->listBody) {
-    EXPECT_TRUE(b->onMove);
+    EXPECT_TRUE(b->onMove());
     EXPECT_NEAR(b->gameObject()->LocalScale().x, 0.1f, 1e-4);
   }
   // 0.125 s: the growth starts; 0.225 s: the head is at 0.98 and the segments at 1.
@@ -152,7 +152,7 @@ TEST(Garage, TheFirstDepartureLetsOneSnakeOutWhichGrowsAndBecomesNormal) {
   EXPECT_NEAR(out->gameObject()->Position().x, exit.x, 1e-4);
   EXPECT_NEAR(out->gameObject()->Position().y, exit.y, 1e-4);
   for (size_t i = 0; i < out->listBody.size(); ++i) {
-    EXPECT_FALSE(out->listBody[i]->onMove);
+    EXPECT_FALSE(out->listBody[i]->onMove());
     eng::Vec3 p = out->parentBody->Child(static_cast<int>(i))->Position();
     EXPECT_NEAR(out->listBody[i]->gameObject()->Position().y, p.y, 1e-4) << "segment " << i;
   }
@@ -205,7 +205,7 @@ TEST(Garage, AOnePointBodySnapsWhenTheGrowthEnds) {
   const double t0 = h.Time();
   ASSERT_TRUE(h.StepUntil([&] { return s->doneOutGara; }, 30));
   EXPECT_NEAR(h.Time() - t0, 0.125, 0.034);
-  EXPECT_TRUE(s->listBody.empty() || !s->listBody[0]->onMove);
+  EXPECT_TRUE(s->listBody.empty() || !s->listBody[0]->onMove());
   h.StepUntil([&] { return h.Time() - t0 >= 0.24; }, 30);
   for (size_t i = 0; i < s->listBody.size(); ++i) {
     eng::Vec3 p = s->parentBody->Child(static_cast<int>(i))->Position();

@@ -514,7 +514,7 @@ TEST(SnakeTap, AFreeSnakeBreaksItsStoneTakesTheFirstSlotAndSlides) {
   ExpectNear(s->posOld, {0, -2, 0});
   EXPECT_NEAR(s->angleOld.z, 90, 1e-3);
   EXPECT_EQ(rig.Pulses(eng::HapticKind::LightImpact), 1);
-  for (auto* b : s->listBody) EXPECT_TRUE(b->onMove && b->onGetPos);
+  for (auto* b : s->listBody) EXPECT_TRUE(b->onMove() && b->onGetPos);
 }
 
 TEST(SnakeTap, AFreeConveyorSnakeNeitherBreaksAStoneNorHidesTheAutoPlayOffer) {
@@ -623,7 +623,7 @@ TEST(SnakeRoute, AFreeSnakeReachesItsSlotByTheRouteOfTheWallItTouches) {
       eng::GameObject* p = s->parentBody->Child(static_cast<int>(i));
       ExpectNear(s->listBody[i]->gameObject()->Position(), p->Position());
       ExpectNear(FacingOf(s->listBody[i]->gameObject()), FacingOf(p));
-      EXPECT_FALSE(s->listBody[i]->onMove);
+      EXPECT_FALSE(s->listBody[i]->onMove());
     }
   }
 }
@@ -1115,7 +1115,7 @@ TEST(SnakeEat, SizeFourTimeline) {
   EXPECT_TRUE(s->listBody[3]->done);
   EXPECT_EQ(rig.gm->valueCoin, coins0 + 4) << "4 coins";
   EXPECT_FALSE(s->onMove);
-  for (auto* b : s->listBody) EXPECT_TRUE(b->onMove) << "the body follows the head out";
+  for (auto* b : s->listBody) EXPECT_TRUE(b->onMove()) << "the body follows the head out";
   ASSERT_EQ(rig.effects.coin.size(), 1u);
   ExpectNear(rig.effects.coin[0], parkedAt + eng::Vec3{0, 0, -2});
   ASSERT_EQ(s->listPosMove.size(), 2u);

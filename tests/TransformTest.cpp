@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -311,13 +312,16 @@ TEST(TransformChain, PlacementsThroughAPlainParentAreTheFullSumsBitForBit) {
   std::mt19937 rng(3);
   for (int round = 0; round < 4000; ++round) {
     auto pick = [&] { return values[rng() % values.size()]; };
-    const Vec3 at{pick(), pick(), pick()};
+    // Every other round the parent stands at +0, where SetPosition keeps the world position itself.
+    const Vec3 at = round % 2 ? Vec3{} : Vec3{pick(), pick(), pick()};
     const Vec3 v{pick(), pick(), pick()};
     parent->SetLocalPosition(at);
     child->SetLocalPosition(v);
     ASSERT_EQ(bits(child->Position()), bits(fullTo(v, at))) << "round " << round;
     child->SetPosition(v);
     ASSERT_EQ(bits(child->LocalPosition()), bits(fullFrom(v, at))) << "round " << round;
+    // Read back at once: the position kept by SetPosition is the one the full sums give.
+    ASSERT_EQ(bits(child->Position()), bits(fullTo(fullFrom(v, at), at))) << "round " << round;
   }
   // A parent that turns or scales, even by a zero of the other sign, takes the full sums too.
   parent->SetLocalPosition({1, -0.0f, 0});
@@ -328,5 +332,56 @@ TEST(TransformChain, PlacementsThroughAPlainParentAreTheFullSumsBitForBit) {
     const Vec3 l{-0.0f, 2, 0};
     const Vec3 want = q.Rotate({l.x * s.x, l.y * s.y, l.z * s.z}) + Vec3{1, -0.0f, 0};
     EXPECT_EQ(bits(child->Position()), bits(want));
+  }
+}
+
+// SetPosition under a plain root at +0 keeps the world position it was given; whatever changes
+// above afterwards (the holder moved, turned, scaled, put under another object, or the object
+// moved to another parent) shows in the next Position(), as it does for any other object.
+TEST(TransformChain, APositionKeptUnderARootAtTheOriginFollowsLaterChangesAbove) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& holder, GameObject& child, GameObject& other)> change;
+    Vec3 want;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](GameObject&, GameObject&, GameObject&) {}, {2, 3, 0}},
+      {"holder moved",
+       [](GameObject& h, GameObject&, GameObject&) {
+         h.SetLocalPosition({1, 0, 0});
+       },
+       {3, 3, 0}},
+      {"holder turned",
+       [](GameObject& h, GameObject&, GameObject&) {
+         h.SetLocalRotation(Quat::Euler({0, 0, 90}));
+       },
+       {-3, 2, 0}},
+      {"holder scaled",
+       [](GameObject& h, GameObject&, GameObject&) {
+         h.SetLocalScale({2, 2, 2});
+       },
+       {4, 6, 0}},
+      {"holder put under another",
+       [](GameObject& h, GameObject&, GameObject& o) { h.SetParent(&o, false); },
+       {7, 3, 0}},
+      {"child moved to another, world kept",
+       [](GameObject&, GameObject& c, GameObject& o) { c.SetParent(&o, true); },
+       {2, 3, 0}},
+      {"child moved to another, local kept",
+       [](GameObject&, GameObject& c, GameObject& o) { c.SetParent(&o, false); },
+       {7, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    GameObject* holder = engine.CreateObject("Holder");
+    GameObject* other = engine.CreateObject("Other");
+    other->SetLocalPosition({5, 0, 0});
+    GameObject* child = engine.CreateObject("Child", holder);
+    child->SetPosition({2, 3, 0});
+    c.change(*holder, *child, *other);
+    const Vec3 p = child->Position();
+    EXPECT_NEAR(p.x, c.want.x, 1e-5f) << c.what;
+    EXPECT_NEAR(p.y, c.want.y, 1e-5f) << c.what;
+    EXPECT_NEAR(p.z, c.want.z, 1e-5f) << c.what;
   }
 }

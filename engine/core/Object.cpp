@@ -82,17 +82,61 @@ void GameObject::PropagateActive(bool wasActive) {
   }
 }
 
-Vec3 GameObject::Position() const {
-  if (!parent_) return localPosition_;
-  if (MovedSince(positionAt_)) {
-    position_ = parent_->TransformPoint(localPosition_);
-    positionAt_ = *transformClock_;
-  }
+namespace {
+constexpr uint32_t kExponent = 0x7f800000u;  // all ones: infinite or NaN
+constexpr uint32_t kNegativeZero = 0x80000000u;
+
+uint32_t Bits(float a) {
+  return std::bit_cast<uint32_t>(a);
+}
+bool SameBits(float a, float b) {
+  return Bits(a) == Bits(b);
+}
+bool Finite(uint32_t bits) {
+  return (bits & kExponent) != kExponent;
+}
+bool Zero(uint32_t bits) {
+  return (bits << 1) == 0;
+}
+// A finite value that, put through a turn by no angle, keeps its bits: not a zero met by -0 after.
+bool KeptThroughNoTurn(float value, float addedAfter) {
+  const uint32_t v = Bits(value);
+  return Finite(v) && !(Zero(v) && Bits(addedAfter) == kNegativeZero);
+}
+// A finite difference that, turned back by no angle, keeps its bits: not -0.
+bool KeptThroughNoTurnBack(float value) {
+  const uint32_t v = Bits(value);
+  return Finite(v) && v != kNegativeZero;
+}
+// A position that goes into a plain root at +0 and comes back out with all its bits: finite, and
+// no -0 (which would come back as +0).
+bool KeptThroughOrigin(Vec3 p) {
+  return KeptThroughNoTurnBack(p.x) && KeptThroughNoTurnBack(p.y) && KeptThroughNoTurnBack(p.z);
+}
+}  // namespace
+
+Vec3 GameObject::WorkOutPosition() const {
+  position_ = parent_->TransformPoint(localPosition_);
+  positionAt_ = *transformClock_;
   return position_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (!parent_) {
+    localPosition_ = world;
+    Touch();
+    return;
+  }
+  if (parent_->IsPlainOrigin() && KeptThroughOrigin(world)) {
+    // InverseTransformPoint would give `world` itself (world - +0, not turned), and Position()
+    // would give it back (world + +0): kept as both at once.
+    localPosition_ = world;
+    Touch();
+    position_ = world;
+    positionAt_ = moved_;
+    return;
+  }
+  localPosition_ = parent_->InverseTransformPoint(world);
   Touch();
 }
 
@@ -120,33 +164,10 @@ Vec3 GameObject::LossyScale() const {
   return s;
 }
 
-namespace {
-constexpr uint32_t kExponent = 0x7f800000u;  // all ones: infinite or NaN
-constexpr uint32_t kNegativeZero = 0x80000000u;
-
-uint32_t Bits(float a) {
-  return std::bit_cast<uint32_t>(a);
+bool GameObject::IsPlainOrigin() const {
+  return !parent_ && plain_ && Bits(localPosition_.x) == 0 && Bits(localPosition_.y) == 0 &&
+         Bits(localPosition_.z) == 0;
 }
-bool SameBits(float a, float b) {
-  return Bits(a) == Bits(b);
-}
-bool Finite(uint32_t bits) {
-  return (bits & kExponent) != kExponent;
-}
-bool Zero(uint32_t bits) {
-  return (bits << 1) == 0;
-}
-// A finite value that, put through a turn by no angle, keeps its bits: not a zero met by -0 after.
-bool KeptThroughNoTurn(float value, float addedAfter) {
-  const uint32_t v = Bits(value);
-  return Finite(v) && !(Zero(v) && Bits(addedAfter) == kNegativeZero);
-}
-// A finite difference that, turned back by no angle, keeps its bits: not -0.
-bool KeptThroughNoTurnBack(float value) {
-  const uint32_t v = Bits(value);
-  return Finite(v) && v != kNegativeZero;
-}
-}  // namespace
 
 bool GameObject::IsPlain(const Quat& q, const Vec3& s) {
   return SameBits(q.x, 0) && SameBits(q.y, 0) && SameBits(q.z, 0) && SameBits(q.w, 1) && SameBits(s.x, 1) &&

@@ -131,7 +131,11 @@ class GameObject {
     TouchShape();
   }
 
-  Vec3 Position() const;
+  Vec3 Position() const {
+    if (!parent_) return localPosition_;
+    if (!MovedSince(positionAt_)) return position_;
+    return WorkOutPosition();
+  }
   void SetPosition(Vec3 world);
   Quat Rotation() const;
   void SetRotation(Quat world);
@@ -201,6 +205,11 @@ class GameObject {
   /// an object is adding its position, which TransformPoint and InverseTransformPoint do when that
   /// gives the very same bits as the full rotation would (see there).
   static bool IsPlain(const Quat& q, const Vec3& s);
+  /// Position() when the one kept may be stale: worked out through the parent, and kept.
+  Vec3 WorkOutPosition() const;
+  /// A root with no turn, no scale and its position at +0 (the usual holder of loose objects): a
+  /// world position placed under it is its own local position, and reads back the same.
+  bool IsPlainOrigin() const;
 
   Engine& engine_;
   std::string name_;

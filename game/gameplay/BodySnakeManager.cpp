@@ -46,6 +46,10 @@ void BodySnakeManager::LoadData(eng::GameObject* tg, int index, SnakeManager* sn
                                 eng::GameObject* posScale, eng::GameObject* pr) {
   target = tg;
   bodyIndex = index;
+  if (onMove_ && snakeParent != snake) {
+    if (snakeParent) --snakeParent->movingBodies;
+    if (snake) ++snake->movingBodies;
+  }
   snakeParent = snake;
   timeFollow = timeFl;
   eng::GameObject* self = gameObject();
@@ -79,8 +83,14 @@ void BodySnakeManager::ChangeSkin(int idColor) {
     if (auto* food = objFood->GetComponent<eng::SpriteRenderer>()) food->sortingOrder = 1 - 2 * bodyIndex;
 }
 
+void BodySnakeManager::SetOnMove(bool move) {
+  if (move == onMove_) return;
+  onMove_ = move;
+  if (snakeParent) snakeParent->movingBodies += move ? 1 : -1;
+}
+
 void BodySnakeManager::UpdateMove() {
-  if (!onMove) return;
+  if (!onMove_) return;
   GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
   if (gm && gm->speedPauseGame != 1) return;  // paused: followers and trails hold still
   SmoothFollow();
@@ -111,12 +121,12 @@ void BodySnakeManager::Start_GetPos() {
   onGetPos = true;
   listPos.clear();
   listPos.push_back(gameObject()->Position());
-  onMove = true;
+  SetOnMove(true);
 }
 
 void BodySnakeManager::FollowPos(float time) {
   onGetPos = false;
-  onMove = false;
+  SetOnMove(false);
   std::reverse(listPos.begin(), listPos.end());
   eng::GameObject* self = gameObject();
   auto& tweens = GetEngine().Tweens();
@@ -131,7 +141,7 @@ void BodySnakeManager::FollowPos(float time) {
 }
 
 void BodySnakeManager::OnOffMove(bool move, float speedRo) {
-  onMove = move;
+  SetOnMove(move);
   speedRotate = speedRo;
   if (move) Start_GetPos();
   if (body2D) body2D->gameObject()->SetLocalEulerAngles(move ? kBodyMoving : kBodyResting);

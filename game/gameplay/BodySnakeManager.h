@@ -37,7 +37,10 @@ class BodySnakeManager : public eng::Component {
   SnakeManager* snakeParent = nullptr;
   float timeFollow = 0;
   float velX = 0, velY = 0;
-  bool onMove = false;
+  /// It follows its target (and may record its trail) each frame its snake updates.
+  bool onMove() const { return onMove_; }
+  /// Sets onMove, keeping its snake's count of moving segments (SnakeManager::movingBodies).
+  void SetOnMove(bool move);
   bool onGetPos = false;
   float timeGetPos = 0;
   bool done = false;
@@ -55,6 +58,9 @@ class BodySnakeManager : public eng::Component {
   void ScaleBodyNext();
 
   void Awake() override;
+
+ private:
+  bool onMove_ = false;
 };
 
 }  // namespace game

@@ -59,9 +59,13 @@ void FoodManager::StepOnBelt(float fixedDt) {
   if (static_cast<size_t>(indexPos) >= path.size()) indexPos = static_cast<int>(path.size()) - 1;
 
   eng::GameObject* obj = gameObject();
-  eng::Vec3 pos = obj->Position();
-  eng::Vec3 target = path[static_cast<size_t>(indexPos)];
-  if (eng::Distance(pos, target) <= kArriveDistance) {
+  const eng::Vec3 pos = obj->Position();
+  const eng::Vec3 target = path[static_cast<size_t>(indexPos)];
+  // The way to the next point and its length, worked out once for the arrival test and the step
+  // (the same sums as eng::Distance and eng::MoveTowards: a negated difference squares alike).
+  const eng::Vec3 way = target - pos;
+  const float left = way.Length();
+  if (left <= kArriveDistance) {
     ++indexPos;
     if (static_cast<size_t>(indexPos) >= path.size()) {
       // The end of the belt: this food waits here, and the whole belt stops with it.
@@ -75,7 +79,8 @@ void FoodManager::StepOnBelt(float fixedDt) {
   GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
   float pause = gm ? gm->speedPauseGame : 1.0f;
   const Tuning& tune = tuning ? *tuning : TuningOf(GetEngine());
-  obj->SetPosition(eng::MoveTowards(pos, target, tune.foodSpeed * fixedDt * pause));
+  const float step = tune.foodSpeed * fixedDt * pause;
+  obj->SetPosition(left <= step || left == 0.0f ? target : pos + way / left * step);
 }
 
 }  // namespace game

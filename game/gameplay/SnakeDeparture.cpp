@@ -108,7 +108,7 @@ void SnakeManager::SnakeOutGara() {
   for (BodySnakeManager* b : listBody) {
     if (!b) continue;
     if (b->anim) b->anim->SetEnabled(false);
-    b->onMove = true;
+    b->SetOnMove(true);
     b->gameObject()->SetLocalScale(eng::Vec3{1, 1, 1} * 0.1f);
     GetEngine()
         .Tweens()
@@ -125,7 +125,7 @@ void SnakeManager::SnakeOutGara() {
 eng::Sequence SnakeManager::SlideOutOfGara(float t) {
   co_await GetEngine().Tweens().Move(gameObject(), posOutGara, t)->SetEase(eng::Ease::Linear);
   for (BodySnakeManager* b : listBody)
-    if (b) b->onMove = false;
+    if (b) b->SetOnMove(false);
   if (t > kGrown) SnapBodyOutOfGara();
   snakeType = SnakeType::Normal;
   stage.To(Stage::Resting);

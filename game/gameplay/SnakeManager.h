@@ -73,6 +73,8 @@ class SnakeManager : public eng::Component {
   float x_BodyStart = 0, delta_X_Body = 0;
   eng::GameObject* bodyPartsHolder = nullptr;
   std::vector<BodySnakeManager*> listBody;
+  /// How many of its segments have onMove set (kept by BodySnakeManager::SetOnMove).
+  int movingBodies = 0;
   eng::Vec3 myDirection{};
   float speedMove = 0, speedDayChuyen = 0, speedRotate = 0;
   std::vector<eng::Vec3> listPosMove;

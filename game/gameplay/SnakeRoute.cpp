@@ -259,8 +259,11 @@ void SnakeManager::Update() {
     if (!exportData && !fullFood() && !colWallMove && !canClick) timeColObstacle += dt;
     if (!colWallMove) MoveBot();
   }
+  // Resting segments do nothing here; on a big board most snakes rest, and reading every segment
+  // of each of them every frame would cost more than all the moving ones.
+  if (movingBodies <= 0) return;
   for (BodySnakeManager* b : listBody)
-    if (b && b->onMove) b->UpdateMove();
+    if (b && b->onMove()) b->UpdateMove();
 }
 
 void SnakeManager::MoveBot() {
