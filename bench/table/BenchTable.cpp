@@ -526,7 +526,7 @@ int main(int argc, char** argv) {
       std::string why;
       if (auto file = GeneratedLevel(n, dir, &why)) {
         std::vector<double> speeds;
-        for (int r = 0; r < std::max(1, runs / 2); ++r) speeds.push_back(BotRunFile(*file));
+        for (int r = 0; r < runs; ++r) speeds.push_back(BotRunFile(*file));
         AddRow("headless bot run, sim/wall, generated " + std::to_string(n) + "-snake level", Median(speeds),
                1000, "%.0fx", true);
       } else {

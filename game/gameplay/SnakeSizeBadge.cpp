@@ -64,9 +64,9 @@ void SnakeSizeBadge::Update() {
     const bool wanted = HiddenPieces() > 0;
     if (objBadge->ActiveSelf() != wanted) objBadge->SetActive(wanted);
   }
-  if (!objBadge->ActiveSelf()) return;
   // Only a snake riding a conveyor moves while it rests; others are placed when counted.
   if (!recount && snake->snakeType != SnakeType::DayChuyen) return;
+  if (!objBadge->ActiveSelf()) return;
   // Behind the stacked piece along the snake's body (its local -x), upright on the screen.
   const eng::Vec3 at = stacked->gameObject()->Position();
   if (placed_ && at.x == placedAt_.x && at.y == placedAt_.y) return;
