@@ -108,11 +108,6 @@ bool KeptThroughNoTurnBack(float value) {
   const uint32_t v = Bits(value);
   return Finite(v) && v != kNegativeZero;
 }
-// A position that goes into a plain root at +0 and comes back out with all its bits: finite, and
-// no -0 (which would come back as +0).
-bool KeptThroughOrigin(Vec3 p) {
-  return KeptThroughNoTurnBack(p.x) && KeptThroughNoTurnBack(p.y) && KeptThroughNoTurnBack(p.z);
-}
 }  // namespace
 
 Vec3 GameObject::WorkOutPosition() const {
@@ -121,22 +116,8 @@ Vec3 GameObject::WorkOutPosition() const {
   return position_;
 }
 
-void GameObject::SetPosition(Vec3 world) {
-  if (!parent_) {
-    localPosition_ = world;
-    Touch();
-    return;
-  }
-  if (parent_->IsPlainOrigin() && KeptThroughOrigin(world)) {
-    // InverseTransformPoint would give `world` itself (world - +0, not turned), and Position()
-    // would give it back (world + +0): kept as both at once.
-    localPosition_ = world;
-    Touch();
-    position_ = world;
-    positionAt_ = moved_;
-    return;
-  }
-  localPosition_ = parent_->InverseTransformPoint(world);
+void GameObject::SetPositionThroughParent(Vec3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   Touch();
 }
 
@@ -162,11 +143,6 @@ Vec3 GameObject::LossyScale() const {
     s.z *= p->localScale_.z;
   }
   return s;
-}
-
-bool GameObject::IsPlainOrigin() const {
-  return !parent_ && plain_ && Bits(localPosition_.x) == 0 && Bits(localPosition_.y) == 0 &&
-         Bits(localPosition_.z) == 0;
 }
 
 bool GameObject::IsPlain(const Quat& q, const Vec3& s) {

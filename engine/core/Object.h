@@ -6,6 +6,7 @@
 // Index: ObjectTable (slots + generations) - GameObject - ObjectRef / Ref<T>.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,7 +137,18 @@ class GameObject {
     if (!MovedSince(positionAt_)) return position_;
     return WorkOutPosition();
   }
-  void SetPosition(Vec3 world);
+  void SetPosition(Vec3 world) {
+    if (parent_ && parent_->IsPlainOrigin() && KeptThroughOrigin(world)) {
+      // InverseTransformPoint would give `world` itself (world - +0, not turned), and Position()
+      // would give it back (world + +0): kept as both at once.
+      localPosition_ = world;
+      Touch();
+      position_ = world;
+      positionAt_ = moved_;
+      return;
+    }
+    SetPositionThroughParent(world);
+  }
   Quat Rotation() const;
   void SetRotation(Quat world);
   Vec3 EulerAngles() const { return Rotation().ToEuler(); }
@@ -209,7 +221,22 @@ class GameObject {
   Vec3 WorkOutPosition() const;
   /// A root with no turn, no scale and its position at +0 (the usual holder of loose objects): a
   /// world position placed under it is its own local position, and reads back the same.
-  bool IsPlainOrigin() const;
+  bool IsPlainOrigin() const {
+    return !parent_ && plain_ &&
+           (std::bit_cast<uint32_t>(localPosition_.x) | std::bit_cast<uint32_t>(localPosition_.y) |
+            std::bit_cast<uint32_t>(localPosition_.z)) == 0;
+  }
+  /// A position that goes into a plain root at +0 and comes back out with all its bits: finite, and
+  /// no -0 (which would come back as +0).
+  static bool KeptThroughOrigin(Vec3 p) {
+    auto kept = [](float v) {
+      const uint32_t b = std::bit_cast<uint32_t>(v);
+      return (b & 0x7f800000u) != 0x7f800000u && b != 0x80000000u;
+    };
+    return kept(p.x) && kept(p.y) && kept(p.z);
+  }
+  /// SetPosition for any parent.
+  void SetPositionThroughParent(Vec3 world);
 
   Engine& engine_;
   std::string name_;
