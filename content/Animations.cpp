@@ -69,6 +69,7 @@ void AddTongueStates(eng::Animator& anim, eng::GameObject* tongue) {
     if (t < 0.5f) s = std::fabs(std::sin(t / 0.25f * eng::kPi));
     g->SetLocalScale({s, 1, 1});
   };
+  flick.restsFrom = 0.5f;  // drawn in until the cycle ends
   anim.AddState("Tongue", flick);
   anim.defaultState = "Tongue";
 }

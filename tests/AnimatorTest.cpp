@@ -4,7 +4,9 @@
 // covering the screen at the moment it pauses, and the belt running only while it moves.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -201,7 +203,152 @@ TEST(Animator, EnablingPlaysTheDefaultStateFromItsStart) {
   EXPECT_EQ(rig.anim->PlayCount("Idle"), 3);
 }
 
+// A looping clip whose pose rests from half-way: it grows the object to 1 + t, then holds it at
+// zero width until the loop ends, as the tongue does.
+struct RestRig {
+  eng::Engine engine;
+  eng::GameObject* parent = nullptr;
+  eng::GameObject* obj = nullptr;
+  eng::Animator* anim = nullptr;
+  std::vector<float> posed;
+  int fired = 0;
+
+  RestRig() {
+    parent = engine.CreateObject("Parent");
+    obj = engine.CreateObject("Animated", parent);
+    anim = obj->AddComponent<eng::Animator>();
+    for (const char* name : {"Flick", "Other"}) {
+      eng::AnimClip c;
+      c.length = 1;
+      c.loop = true;
+      c.restsFrom = 0.5f;
+      c.apply = [this](eng::GameObject& o, float t) {
+        posed.push_back(t);
+        o.SetLocalScale({t < 0.5f ? 1 + t : 0, 1, 1});
+      };
+      c.events.push_back({0.8f, [this] { ++fired; }});
+      anim->AddState(name, std::move(c));
+    }
+    anim->Play("Flick");
+  }
+};
+
+TEST(Animator, ARestPoseStandsUntilSomethingMovesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(RestRig&)> change;  // done once the rest pose is set
+    bool posesAgain;
+    float widthAfter;  // the object's x scale after the next step
+  };
+  const Case cases[] = {
+      {"nothing moves", [](RestRig&) {}, false, 0},
+      {"a parent turns (the pose is the object's own)",
+       [](RestRig& r) {
+         r.parent->SetLocalEulerAngles({0, 0, 30});
+       },
+       false, 0},
+      {"the very same scale is set again",
+       [](RestRig& r) {
+         r.obj->SetLocalScale({0, 1, 1});
+       },
+       false, 0},
+      {"its scale is changed",
+       [](RestRig& r) {
+         r.obj->SetLocalScale({2, 2, 2});
+       },
+       true, 0},
+      {"it is moved",
+       [](RestRig& r) {
+         r.obj->SetLocalPosition({1, 0, 0});
+       },
+       true, 0},
+      {"it is turned",
+       [](RestRig& r) {
+         r.obj->SetLocalEulerAngles({0, 0, 10});
+       },
+       true, 0},
+      {"the same turn in other bits",
+       [](RestRig& r) {
+         r.obj->SetLocalRotation({0, 0, 0, -1});
+       },
+       true, 0},
+      {"the state is played again", [](RestRig& r) { r.anim->Play("Flick"); }, true, 1 + 0.1f},
+      {"another resting state is played", [](RestRig& r) { r.anim->Play("Other"); }, true, 1 + 0.1f},
+      {"the loop wraps to where it moves", [](RestRig& r) { r.anim->Step(0.35f); }, true, 1 + 0.05f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestRig r;
+    r.anim->Step(0.55f);  // into the rest: posed there once
+    ASSERT_EQ(r.posed.size(), 2u);
+    r.anim->Step(0.05f);
+    EXPECT_EQ(r.posed.size(), 2u) << "the rest pose stands";
+    c.change(r);
+    const size_t before = r.posed.size();
+    r.anim->Step(0.1f);
+    EXPECT_EQ(r.posed.size() > before, c.posesAgain);
+    EXPECT_NEAR(r.obj->LocalScale().x, c.widthAfter, 1e-5);
+  }
+}
+
+TEST(Animator, ARestingClipStillFiresItsEventsAndMovesOnAtTheWrap) {
+  RestRig r;
+  for (int i = 0; i < 63; ++i) r.engine.Frame(kFrame);  // one whole loop and a little
+  EXPECT_EQ(r.fired, 1) << "the event inside the rest fires";
+  EXPECT_LT(r.anim->StateTime(), 0.1f);
+  EXPECT_GT(r.obj->LocalScale().x, 1) << "after the wrap the pose moves again";
+  // Every frame before the rest was posed, and only the first frame of the rest.
+  size_t resting = 0;
+  for (float t : r.posed) resting += t >= 0.5f;
+  EXPECT_EQ(resting, 1u);
+}
+
 // ---- The game's states on a whole game --------------------------------------------------------
+
+// Every object's placement, bit for bit, folded into one number.
+uint64_t Placements(eng::Engine& e) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](float v) { h = (h ^ std::bit_cast<uint32_t>(v)) * 1099511628211ull; };
+  std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* o) {
+    for (eng::Vec3 v : {o->LocalPosition(), o->LocalScale(), o->Position()}) mix(v.x), mix(v.y), mix(v.z);
+    eng::Quat q = o->LocalRotation();
+    mix(q.x), mix(q.y), mix(q.z), mix(q.w);
+    for (eng::GameObject* child : o->Children()) walk(child);
+  };
+  for (eng::GameObject* root : e.Roots()) walk(root);
+  return h;
+}
+
+TEST(GameAnimations, LeavingRestPosesStandingChangesNothingInAGame) {
+  struct Case {
+    const char* name;
+    bool bot;
+    int frames;
+  };
+  const Case cases[] = {{"standing, the tongues flicking", false, 600},
+                        {"played through by the bot", true, 1500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint64_t> runs[2];
+    uint64_t applies[2] = {0, 0};
+    for (int forced = 0; forced < 2; ++forced) {
+      eng::Animator::leavesRestPoses = forced == 0;
+      app::HarnessOptions o = ThreeSnakes();
+      o.bot = c.bot;
+      app::Harness h(o);
+      ASSERT_TRUE(h.Ok()) << h.Error();
+      for (int i = 0; i < c.frames; ++i) {
+        h.Step(1);
+        runs[forced].push_back(Placements(h.Engine()));
+      }
+      for (eng::Animator* a : h.Engine().All<eng::Animator>()) applies[forced] += a->Applies();
+    }
+    eng::Animator::leavesRestPoses = true;
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[0][i], runs[1][i]) << "frame " << i + 1;
+    if (!c.bot) EXPECT_LT(applies[0] * 2, applies[1]) << "resting tongues were left alone";
+  }
+}
 
 TEST(GameAnimations, EachTongueStartsAfterItsOwnRandomDelayOfAtMostFiveSeconds) {
   app::Harness h(ThreeSnakes());

@@ -14,7 +14,8 @@ void Animator::Play(const std::string& name) {
   time_ = 0;
   ++plays_[name];
   AnimClip& clip = it->second;
-  if (clip.apply) clip.apply(*gameObject(), 0);
+  restingClip_ = nullptr;
+  if (clip.apply) Pose(clip);
   // Events placed at the very start fire on play.
   for (auto& e : clip.events)
     if (e.time <= 0 && e.fire) e.fire();
@@ -68,7 +69,18 @@ void Animator::Step(float dt) {
     time_ = to;
     if (!fireBetween(from, to)) return;
   }
-  if (clip.apply) clip.apply(*gameObject(), time_);
+  if (clip.apply && !RestPoseStands(clip)) Pose(clip);
+}
+
+void Animator::Pose(AnimClip& clip) {
+  GameObject& obj = *gameObject();
+  ++applies_;
+  clip.apply(obj, time_);
+  restingClip_ = nullptr;
+  if (time_ >= clip.restsFrom && clip_ == &clip) {  // (an apply that played another state: no rest)
+    restingClip_ = &clip;
+    restingPose_ = LocalPlacement(obj);
+  }
 }
 
 }  // namespace eng

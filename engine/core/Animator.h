@@ -3,12 +3,16 @@
 // clip passes their time. Enabling an animator restarts its default state, as engines do.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace eng {
 
@@ -23,6 +27,12 @@ struct AnimClip {
   /// Poses the object at `seconds` into the clip (0..length).
   std::function<void(GameObject& obj, float seconds)> apply;
   std::vector<AnimEvent> events;
+  /// From this time to the end of the clip (of every loop), `apply` gives the animator's own object
+  /// one and the same local placement (position, rotation, scale) whatever the time, and changes
+  /// nothing else. Once that pose is set the animator leaves it standing, without applying the
+  /// clip again, for as long as the object's local placement is still exactly that pose.
+  /// Infinity: the pose changes all through the clip.
+  float restsFrom = std::numeric_limits<float>::infinity();
 };
 
 class Animator : public Component {
@@ -32,7 +42,10 @@ class Animator : public Component {
   /// Played when the animator is enabled (empty: nothing plays until Play).
   std::string defaultState;
 
-  void AddState(const std::string& name, AnimClip clip) { states_[name] = std::move(clip); }
+  void AddState(const std::string& name, AnimClip clip) {
+    states_[name] = std::move(clip);
+    restingClip_ = nullptr;
+  }
   bool HasState(const std::string& name) const { return states_.count(name) != 0; }
   /// Plays the state from its start (poses the object at 0 at once). Unknown names do nothing.
   void Play(const std::string& name);
@@ -46,13 +59,38 @@ class Animator : public Component {
   void Update() override;
   /// Advances by `dt` seconds of clip time (Update calls it with frame time x speed).
   void Step(float dt);
+  /// How many times a clip's apply ran (for tests: a standing rest pose is not applied again).
+  uint64_t Applies() const { return applies_; }
+  /// For tests: false makes every animator apply its clip at every step, rest poses included.
+  static inline bool leavesRestPoses = true;
 
  private:
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  static_assert(sizeof(Placement) == 10 * sizeof(float), "compared as bytes");
+  static Placement LocalPlacement(const GameObject& obj) {
+    return {obj.LocalPosition(), obj.LocalRotation(), obj.LocalScale()};
+  }
+  /// Applies the clip at the current time (and keeps the pose when it is the clip's rest pose).
+  void Pose(AnimClip& clip);
+  /// The clip rests now and the rest pose it set last is still the object's, bit for bit: applying
+  /// it again would set these very values (and only these).
+  bool RestPoseStands(const AnimClip& clip) const {
+    if (restingClip_ != &clip || !(time_ >= clip.restsFrom) || !leavesRestPoses) return false;
+    const Placement now = LocalPlacement(*gameObject());
+    return std::memcmp(&now, &restingPose_, sizeof now) == 0;
+  }
   std::map<std::string, AnimClip> states_;
   std::map<std::string, int> plays_;
   std::string current_;
   AnimClip* clip_ = nullptr;  // the state of current_ (map nodes stay put)
   float time_ = 0;
+  const AnimClip* restingClip_ = nullptr;  // whose rest pose was set last (null: none)
+  Placement restingPose_;
+  uint64_t applies_ = 0;
 };
 
 }  // namespace eng
