@@ -4,7 +4,6 @@
 // covering the screen at the moment it pauses, and the belt running only while it moves.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -21,6 +20,7 @@
 #include "game/gameplay/LevelManager.h"
 #include "game/gameplay/SnakeManager.h"
 #include "game/gameplay/TrasitionManager.h"
+#include "tests/Placements.h"
 
 namespace {
 
@@ -305,20 +305,6 @@ TEST(Animator, ARestingClipStillFiresItsEventsAndMovesOnAtTheWrap) {
 
 // ---- The game's states on a whole game --------------------------------------------------------
 
-// Every object's placement, bit for bit, folded into one number.
-uint64_t Placements(eng::Engine& e) {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&](float v) { h = (h ^ std::bit_cast<uint32_t>(v)) * 1099511628211ull; };
-  std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* o) {
-    for (eng::Vec3 v : {o->LocalPosition(), o->LocalScale(), o->Position()}) mix(v.x), mix(v.y), mix(v.z);
-    eng::Quat q = o->LocalRotation();
-    mix(q.x), mix(q.y), mix(q.z), mix(q.w);
-    for (eng::GameObject* child : o->Children()) walk(child);
-  };
-  for (eng::GameObject* root : e.Roots()) walk(root);
-  return h;
-}
-
 TEST(GameAnimations, LeavingRestPosesStandingChangesNothingInAGame) {
   struct Case {
     const char* name;
@@ -339,7 +325,7 @@ TEST(GameAnimations, LeavingRestPosesStandingChangesNothingInAGame) {
       ASSERT_TRUE(h.Ok()) << h.Error();
       for (int i = 0; i < c.frames; ++i) {
         h.Step(1);
-        runs[forced].push_back(Placements(h.Engine()));
+        runs[forced].push_back(testing_support::Placements(h.Engine()));
       }
       for (eng::Animator* a : h.Engine().All<eng::Animator>()) applies[forced] += a->Applies();
     }

@@ -633,5 +633,69 @@ TEST(CollisionContacts, CallbacksMayDisableAndRemoveColliders) {
   EXPECT_TRUE(log.empty());
 }
 
+// Two worlds given the same changes, step after step, one testing again only the pairs with a
+// changed collider and one testing every pair anew: they report the same events and pairs.
+TEST(CollisionContacts, TestingOnlyChangedPairsFindsWhatTestingEveryPairDoes) {
+  struct Case {
+    const char* name;
+    int colliders;
+    int changesPerStep;
+  };
+  const Case cases[] = {{"a few changing among many still", 40, 2}, {"most of them changing", 12, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollisionWorld worlds[2];  // [1] tests every pair anew
+    Events events[2];
+    std::vector<ColliderId> ids;
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % n;
+    };
+    auto unit = [&] { return static_cast<float>(next(1000)) / 1000.0f; };
+    auto pose = [&] { return At(6 * unit(), 6 * unit(), 6.3f * unit(), {0.5f + unit(), 0.5f + unit()}); };
+    auto shape = [&] {
+      const uint32_t kind = next(3);
+      return kind == 0   ? CircleDef(0.2f + unit()).shape
+             : kind == 1 ? BoxDef({0.1f + unit(), 0.1f + unit()}).shape
+                         : CapsuleDef(unit(), 0.1f + 0.5f * unit()).shape;
+    };
+    auto add = [&] {
+      ColliderDef d;
+      d.shape = shape();
+      d.isTrigger = next(3) == 0;
+      const WorldPose p = pose();
+      ids.push_back(worlds[0].Add(d, p));
+      EXPECT_EQ(worlds[1].Add(d, p), ids.back());
+    };
+    for (int i = 0; i < c.colliders; ++i) add();
+    for (int step = 0; step < 300; ++step) {
+      for (int k = 0; k < c.changesPerStep; ++k) {
+        const ColliderId id = ids[next(static_cast<uint32_t>(ids.size()))];
+        const uint32_t what = next(10);
+        const WorldPose p = pose();
+        const ShapeDef s = shape();
+        const bool on = next(2) == 0;
+        for (CollisionWorld& w : worlds) {
+          if (what < 5) w.SetPose(id, p);
+          if (what == 5) w.SetEnabled(id, on);
+          if (what == 6) w.SetTrigger(id, on);
+          if (what == 7) w.SetShape(id, s);
+          if (what == 8) w.Remove(id);
+        }
+        if (what == 8) std::erase(ids, id), add();
+      }
+      for (int k = 0; k < 2; ++k) {
+        CollisionWorld::retestsEveryPair = k == 1;
+        events[k].Step(worlds[k]);
+      }
+      CollisionWorld::retestsEveryPair = false;
+      ASSERT_EQ(events[0].Take(), events[1].Take()) << "step " << step;
+      for (ColliderId a : ids)
+        for (ColliderId b : ids) ASSERT_EQ(worlds[0].IsTouching(a, b), worlds[1].IsTouching(a, b));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace eng

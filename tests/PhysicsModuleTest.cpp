@@ -1,15 +1,19 @@
 // The physics module as components see it: trigger contacts reach both objects' components, a
 // collider switched off while touching ends the contact silently, ray casts report the nearest
-// collider with its tag, and presses on colliders become press, release and click hooks.
+// collider with its tag, and presses on colliders become press, release and click hooks. A game's
+// contacts are the same whether only the pairs that changed are tested again or every pair.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Harness.h"
+#include "app/Runtime.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/CameraComponent.h"
+#include "tests/Placements.h"
 
 namespace {
 
@@ -154,6 +158,37 @@ TEST(PhysicsModule, PressAndReleaseOverAColliderClickIt) {
   w.Frames(3);
   EXPECT_EQ(Events(slot).size(), 3u) << "a tap elsewhere does not reach the collider";
   eng::Camera::SetMain(nullptr);
+}
+
+// The three-snake level played through, in solution order and in a hasty order that bumps: the
+// placements frame by frame and the outcome are the same whether the contacts test again only the
+// pairs with a changed collider or every pair.
+TEST(PhysicsModule, TestingOnlyChangedPairsPlaysAGameAsTestingEveryPairDoes) {
+  for (bool hasty : {false, true}) {
+    SCOPED_TRACE(hasty ? "hasty bot" : "careful bot");
+    std::vector<uint64_t> runs[2];
+    app::Outcome outcomes[2] = {};
+    for (int every = 0; every < 2; ++every) {
+      eng::CollisionWorld::retestsEveryPair = every == 1;
+      app::HarnessOptions o;
+      o.levelFile = app::FixturePath("three_snakes.json");
+      o.stored = {{"done_Tut", 1}};
+      o.bot = true;
+      o.randomBot = hasty;
+      app::Harness h(o);
+      ASSERT_TRUE(h.Ok()) << h.Error();
+      while (h.Run().CurrentOutcome() == app::Outcome::Running && runs[every].size() < 60 * 60) {
+        h.Step(1);
+        runs[every].push_back(testing_support::Placements(h.Engine()));
+      }
+      outcomes[every] = h.Run().CurrentOutcome();
+    }
+    eng::CollisionWorld::retestsEveryPair = false;
+    EXPECT_EQ(outcomes[0], app::Outcome::Won);
+    EXPECT_EQ(outcomes[1], outcomes[0]);
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[0][i], runs[1][i]) << "frame " << i + 1;
+  }
 }
 
 }  // namespace

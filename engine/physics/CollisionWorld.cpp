@@ -156,6 +156,7 @@ struct Collider {
   b2Transform xf;
   b2AABB aabb;  // tight, from the exact parts
   int32 proxy = b2_nullNode;
+  bool changed = false;  // placed, shaped, enabled or made a trigger since the last contact update
 
   void Rebuild() { geom = BuildGeometry(def.shape, pose.scale); }
   void UpdateBounds() {
@@ -243,7 +244,9 @@ struct CollisionWorld::Impl {
   std::unordered_map<ColliderId, Collider> colliders;  // node-based: Collider addresses are stable
   b2DynamicTree tree;                                  // proxy user data: Collider*
   ColliderId nextId = 1;
-  std::vector<Pair> contacts;  // sorted
+  std::vector<Pair> contacts;                // sorted
+  std::vector<ColliderId> changed;           // the colliders marked changed (some may have gone since)
+  std::vector<Pair> touching, ended, begun;  // UpdateContacts' own lists, kept for their memory
   bool delivering = false;
 
   Collider* Get(ColliderId id) {
@@ -263,6 +266,21 @@ struct CollisionWorld::Impl {
     c.UpdateBounds();
     if (displacement.Length() > kMaxPredictedMove) displacement.SetZero();
     tree.MoveProxy(c.proxy, c.aabb, displacement);
+    Changed(c);
+  }
+  /// Whether the collider touches anything may have changed: its pairs are tested again.
+  void Changed(Collider& c) {
+    if (c.changed) return;
+    c.changed = true;
+    changed.push_back(c.id);
+  }
+  /// Fills `touching` with the pairs touching now, each once with a < b (in no particular order).
+  void FindTouching();
+  /// Tests the pair in the order the contact rules give: the trigger first, or the lower id first
+  /// when both are triggers.
+  static bool Touch(const Collider& x, const Collider& o) {
+    const bool xFirst = x.def.isTrigger && (!o.def.isTrigger || x.id < o.id);
+    return xFirst ? Overlap(x, o) : Overlap(o, x);
   }
   void DropContacts(ColliderId id) {
     std::erase_if(contacts, [id](const Pair& p) { return p.a == id || p.b == id; });
@@ -289,6 +307,7 @@ ColliderId CollisionWorld::Add(const ColliderDef& def, const WorldPose& pose) {
   c.Rebuild();
   c.UpdateBounds();
   c.proxy = impl_->tree.CreateProxy(c.aabb, &c);
+  impl_->Changed(c);
   return id;
 }
 
@@ -315,11 +334,15 @@ void CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
   Collider* c = impl_->Get(id);
   if (!c) return;
   c->def.enabled = enabled;
+  impl_->Changed(*c);
   if (!enabled) impl_->DropContacts(id);
 }
 
 void CollisionWorld::SetTrigger(ColliderId id, bool isTrigger) {
-  if (Collider* c = impl_->Get(id)) c->def.isTrigger = isTrigger;
+  Collider* c = impl_->Get(id);
+  if (!c) return;
+  c->def.isTrigger = isTrigger;
+  impl_->Changed(*c);
 }
 
 void CollisionWorld::SetLayer(ColliderId id, uint32_t layer) {
@@ -501,25 +524,17 @@ void CollisionWorld::UpdateContacts(const std::function<void(ColliderId, Collide
   assert(!w.delivering && "UpdateContacts called from one of its own callbacks");
   if (w.delivering) return;
 
-  // Pairs touching now. Only triggers look for partners; a trigger-trigger pair is found from its
-  // lower id, so every pair is found once.
-  std::vector<Pair> now;
-  for (const auto& entry : w.colliders) {
-    const Collider& c = entry.second;  // a named reference: lambdas cannot capture bindings
-    if (!c.def.enabled || !c.def.isTrigger) continue;
-    w.Query(c.aabb, [&](const Collider& o) {
-      if (&o == &c || !o.def.enabled || (o.def.isTrigger && o.id < c.id)) return;
-      if (Overlap(c, o)) now.push_back(MakePair(c.id, o.id));
-    });
-  }
+  w.FindTouching();
+  std::vector<Pair>& now = w.touching;
   std::sort(now.begin(), now.end());
 
-  std::vector<Pair> ended, begun;
+  w.ended.clear();
+  w.begun.clear();
   std::set_difference(w.contacts.begin(), w.contacts.end(), now.begin(), now.end(),
-                      std::back_inserter(ended));
+                      std::back_inserter(w.ended));
   std::set_difference(now.begin(), now.end(), w.contacts.begin(), w.contacts.end(),
-                      std::back_inserter(begun));
-  w.contacts = std::move(now);
+                      std::back_inserter(w.begun));
+  w.contacts.swap(now);
 
   // Callbacks may change the world; each event is checked just before it goes out.
   struct Guard {
@@ -531,12 +546,49 @@ void CollisionWorld::UpdateContacts(const std::function<void(ColliderId, Collide
     const Collider* c = w.Get(id);
     return c && c->def.enabled;
   };
-  for (const Pair& p : ended) {
+  for (const Pair& p : w.ended) {
     if (onEnd && live(p.a) && live(p.b)) onEnd(p.a, p.b);
   }
-  for (const Pair& p : begun) {
+  for (const Pair& p : w.begun) {
     if (onBegin && std::binary_search(w.contacts.begin(), w.contacts.end(), p)) onBegin(p.a, p.b);
   }
+}
+
+void CollisionWorld::Impl::FindTouching() {
+  touching.clear();
+  if (retestsEveryPair) {
+    // Only triggers look for partners; a trigger-trigger pair is found from its lower id.
+    for (const auto& entry : colliders) {
+      const Collider& c = entry.second;  // a named reference: lambdas cannot capture bindings
+      if (!c.def.enabled || !c.def.isTrigger) continue;
+      Query(c.aabb, [&](const Collider& o) {
+        if (&o == &c || !o.def.enabled || (o.def.isTrigger && o.id < c.id)) return;
+        if (Touch(c, o)) touching.push_back(MakePair(c.id, o.id));
+      });
+    }
+  } else {
+    // A pair of colliders neither of which changed since the last update touches as it did then
+    // (the pairs Remove and SetEnabled(false) dropped since have a changed collider).
+    for (const Pair& p : contacts) {
+      const Collider* a = Get(p.a);
+      const Collider* b = Get(p.b);
+      if (a && b && !a->changed && !b->changed) touching.push_back(p);
+    }
+    // Every pair with a changed collider in it is tested again, once: a pair of two changed ones
+    // from its lower id.
+    for (ColliderId id : changed) {
+      const Collider* x = Get(id);
+      if (!x || !x->def.enabled) continue;
+      Query(x->aabb, [&](const Collider& o) {
+        if (&o == x || !o.def.enabled || (!x->def.isTrigger && !o.def.isTrigger)) return;
+        if (o.changed && o.id < x->id) return;
+        if (Touch(*x, o)) touching.push_back(MakePair(x->id, o.id));
+      });
+    }
+  }
+  for (ColliderId id : changed)
+    if (Collider* c = Get(id)) c->changed = false;
+  changed.clear();
 }
 
 bool CollisionWorld::IsTouching(ColliderId a, ColliderId b) const {

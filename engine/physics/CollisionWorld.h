@@ -160,6 +160,11 @@ class CollisionWorld {
   /// ended since by Remove or SetEnabled(false).
   bool IsTouching(ColliderId a, ColliderId b) const;
 
+  /// UpdateContacts tests again only the pairs with a collider that was added, placed, shaped,
+  /// enabled or disabled, or made or unmade a trigger since the last update: the others touch as
+  /// they did. For tests: true makes it test every pair anew.
+  static inline bool retestsEveryPair = false;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

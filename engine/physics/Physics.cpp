@@ -68,7 +68,10 @@ Vec3 Collider::ClosestPoint(Vec3 p) const {
 
 // --- Physics -------------------------------------------------------------------------------------
 
-Physics::Physics(Engine& engine) : engine_(engine) {
+Physics::Physics(Engine& engine)
+    : engine_(engine),
+      onBegin_([this](ColliderId a, ColliderId b) { Collect(a, b, true); }),
+      onEnd_([this](ColliderId a, ColliderId b) { Collect(a, b, false); }) {
   engine_.AddModule(this);
 }
 
@@ -156,24 +159,8 @@ std::optional<PhysicsHit> Physics::SphereCast(const Camera& camera, Vec2 screenP
 
 void Physics::AfterFixedStep() {
   Sync();
-  struct Event {
-    ObjectRef a, b;
-    Collider *ca, *cb;
-    bool begin;
-  };
-  std::vector<Event> events;
-  auto collect = [&](bool begin) {
-    return [&, begin](ColliderId a, ColliderId b) {
-      const ColliderDef* da = world_.Find(a);
-      const ColliderDef* db = world_.Find(b);
-      if (!da || !db) return;
-      Collider* ca = FromUser(da->userData);
-      Collider* cb = FromUser(db->userData);
-      if (!ca || !cb) return;
-      events.push_back(Event{ca->gameObject(), cb->gameObject(), ca, cb, begin});
-    };
-  };
-  world_.UpdateContacts(collect(true), collect(false));
+  contactEvents_.clear();  // (the last step's, all delivered; the list keeps its memory)
+  world_.UpdateContacts(onBegin_, onEnd_);
   // Deliver after the bookkeeping: handlers may move, disable or destroy colliders.
   auto deliver = [](GameObject* self, Collider* other, bool begin) {
     for (size_t i = 0; i < self->Components().size(); ++i) {
@@ -185,7 +172,7 @@ void Physics::AfterFixedStep() {
         comp->OnTriggerExit(other);
     }
   };
-  for (const Event& e : events) {
+  for (const ContactEvent& e : contactEvents_) {
     GameObject* a = e.a.Get();
     GameObject* b = e.b.Get();
     if (!a || !b) continue;
@@ -193,6 +180,16 @@ void Physics::AfterFixedStep() {
     if (!e.a.Get() || !e.b.Get()) continue;
     deliver(b, e.ca, e.begin);
   }
+}
+
+void Physics::Collect(ColliderId a, ColliderId b, bool begin) {
+  const ColliderDef* da = world_.Find(a);
+  const ColliderDef* db = world_.Find(b);
+  if (!da || !db) return;
+  Collider* ca = FromUser(da->userData);
+  Collider* cb = FromUser(db->userData);
+  if (!ca || !cb) return;
+  contactEvents_.push_back(ContactEvent{ca->gameObject(), cb->gameObject(), ca, cb, begin});
 }
 
 void Physics::HandleInput(Input& input) {

@@ -79,8 +79,18 @@ class Physics : public EngineModule {
   Collider* FromUser(uint64_t user) const;
   /// Closes the gaps that detached colliders left in the list (keeping the order).
   void CloseGaps();
+  /// UpdateContacts' callback: the pair's event, for delivery once the bookkeeping is done.
+  void Collect(ColliderId a, ColliderId b, bool begin);
+  struct ContactEvent {
+    ObjectRef a, b;
+    Collider *ca, *cb;
+    bool begin;
+  };
   Engine& engine_;
   CollisionWorld world_;
+  // Made once (a callback made per step would be allocated each time).
+  std::function<void(ColliderId, ColliderId)> onBegin_, onEnd_;
+  std::vector<ContactEvent> contactEvents_;
   // In attach order; a detached collider leaves a null until the gaps are closed (when they are
   // half the list), so taking many colliders out costs each of them O(1).
   std::vector<Collider*> colliders_;
