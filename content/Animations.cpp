@@ -1,7 +1,9 @@
 #include "content/Animations.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
 #include "game/gameplay/BodySnakeManager.h"
 #include "game/gameplay/SnakeManager.h"
@@ -101,7 +103,9 @@ void AddFoodIconStates(eng::Animator& anim, eng::GameObject* icon, game::BodySna
   eng::AnimClip shown;
   // Held for as long as the icon shows (a snake is gone long before the hour is up).
   shown.length = 3600;
-  shown.apply = [ref, seg, icons = std::move(icons)](eng::GameObject&, float t) {
+  // The engine's transform clock when the icon was last set upright at its full size (0: not yet).
+  uint64_t settledAt = 0;
+  shown.apply = [ref, seg, icons = std::move(icons), settledAt](eng::GameObject&, float t) mutable {
     eng::GameObject* g = ref.Get();
     if (!g) return;
     if (auto* r = g->GetComponent<eng::SpriteRenderer>()) {
@@ -112,9 +116,13 @@ void AddFoodIconStates(eng::Animator& anim, eng::GameObject* icon, game::BodySna
     }
     // Out of nothing to a little over full size and back.
     float k = std::clamp(t / kPop, 0.0f, 1.0f);
+    // Popped, and nothing on its chain moved since it was set upright at full size: setting it so
+    // again would write the very same values.
+    if (k == 1 && settledAt != 0 && eng::Animator::leavesRestPoses && !g->MovedSince(settledAt)) return;
     float s = k < 0.6f ? 1.2f * (k / 0.6f) : 1.2f - 0.2f * ((k - 0.6f) / 0.4f);
     g->SetLocalScale({s, s, 1});
     g->SetRotation(eng::Quat::Identity());
+    settledAt = k == 1 ? g->GetEngine().TransformClock() : 0;
   };
   anim.AddState("Shown", shown);
   anim.defaultState = "Shown";

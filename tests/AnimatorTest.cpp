@@ -415,6 +415,15 @@ TEST(GameAnimations, ASwellRunsDownTheBodyAndShowsTheFilledSegmentsIcons) {
   eng::Vec3 right = icon->Rotation().Rotate({1, 0, 0});
   EXPECT_NEAR(right.x, 1, 1e-3);
   EXPECT_NEAR(icon->LocalScale().x, 1, 1e-3) << "the pop has settled";
+  // Settled icons are left alone until something under which they hang turns.
+  for (float turn : {40.0f, -75.0f}) {
+    SCOPED_TRACE(turn);
+    s->listBody[0]->gameObject()->SetLocalEulerAngles({0, 0, turn});
+    h.Step(1);
+    right = icon->Rotation().Rotate({1, 0, 0});
+    EXPECT_NEAR(right.x, 1, 1e-3) << "upright again after the body turned";
+    EXPECT_NEAR(icon->LocalScale().x, 1, 1e-3);
+  }
 }
 
 TEST(GameAnimations, TheTransitionCoversTheScreenWhenItPausesAndUncoversItAfter) {

@@ -61,7 +61,8 @@ class Animator : public Component {
   void Step(float dt);
   /// How many times a clip's apply ran (for tests: a standing rest pose is not applied again).
   uint64_t Applies() const { return applies_; }
-  /// For tests: false makes every animator apply its clip at every step, rest poses included.
+  /// For tests: false makes every animator apply its clip at every step, rest poses included (and
+  /// clips that leave a settled pose standing by themselves set it again too).
   static inline bool leavesRestPoses = true;
 
  private:
