@@ -4,7 +4,9 @@
 // covering the screen at the moment it pauses, and the belt running only while it moves.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -213,7 +215,7 @@ struct RestRig {
   std::vector<float> posed;
   int fired = 0;
 
-  RestRig() {
+  explicit RestRig(bool withEvent = true) {
     parent = engine.CreateObject("Parent");
     obj = engine.CreateObject("Animated", parent);
     anim = obj->AddComponent<eng::Animator>();
@@ -226,7 +228,7 @@ struct RestRig {
         posed.push_back(t);
         o.SetLocalScale({t < 0.5f ? 1 + t : 0, 1, 1});
       };
-      c.events.push_back({0.8f, [this] { ++fired; }});
+      if (withEvent) c.events.push_back({0.8f, [this] { ++fired; }});
       anim->AddState(name, std::move(c));
     }
     anim->Play("Flick");
@@ -277,17 +279,43 @@ TEST(Animator, ARestPoseStandsUntilSomethingMovesIt) {
       {"the loop wraps to where it moves", [](RestRig& r) { r.anim->Step(0.35f); }, true, 1 + 0.05f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RestRig r;
-    r.anim->Step(0.55f);  // into the rest: posed there once
-    ASSERT_EQ(r.posed.size(), 2u);
-    r.anim->Step(0.05f);
-    EXPECT_EQ(r.posed.size(), 2u) << "the rest pose stands";
-    c.change(r);
-    const size_t before = r.posed.size();
-    r.anim->Step(0.1f);
-    EXPECT_EQ(r.posed.size() > before, c.posesAgain);
-    EXPECT_NEAR(r.obj->LocalScale().x, c.widthAfter, 1e-5);
+    for (bool withEvent : {true, false}) {  // (a clip without events rests on a shorter path)
+      SCOPED_TRACE(std::string(c.name) + (withEvent ? ", with an event" : ", without events"));
+      RestRig r(withEvent);
+      r.anim->Step(0.55f);  // into the rest: posed there once
+      ASSERT_EQ(r.posed.size(), 2u);
+      r.anim->Step(0.05f);
+      EXPECT_EQ(r.posed.size(), 2u) << "the rest pose stands";
+      c.change(r);
+      const size_t before = r.posed.size();
+      r.anim->Step(0.1f);
+      EXPECT_EQ(r.posed.size() > before, c.posesAgain);
+      EXPECT_NEAR(r.obj->LocalScale().x, c.widthAfter, 1e-5);
+    }
+  }
+}
+
+// Steps of uneven lengths over many loops: a resting clip's time and pose are bit for bit those of
+// a clip applied at every step.
+TEST(Animator, ARestingClipKeepsTheTimeOfOneAppliedAtEveryStep) {
+  for (bool withEvent : {true, false}) {
+    SCOPED_TRACE(withEvent ? "with an event" : "without events");
+    RestRig resting(withEvent), applied(withEvent);
+    uint32_t seed = 7;
+    for (int i = 0; i < 2000; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      const float dt = static_cast<float>(seed >> 20) / 4096.0f / 20;  // 0 to 0.05 s
+      resting.anim->Step(dt);
+      eng::Animator::leavesRestPoses = false;
+      applied.anim->Step(dt);
+      eng::Animator::leavesRestPoses = true;
+      ASSERT_EQ(std::bit_cast<uint32_t>(resting.anim->StateTime()),
+                std::bit_cast<uint32_t>(applied.anim->StateTime()))
+          << "step " << i;
+      ASSERT_EQ(resting.obj->LocalScale().x, applied.obj->LocalScale().x) << "step " << i;
+    }
+    EXPECT_LT(resting.posed.size() * 3, applied.posed.size() * 2) << "the rest was left standing";
+    EXPECT_EQ(resting.fired, applied.fired);
   }
 }
 

@@ -41,6 +41,15 @@ void Animator::Update() {
 
 void Animator::Step(float dt) {
   if (dt <= 0 || !clip_) return;
+  // Resting in a looping clip without events, a step that stays inside the loop only moves the time
+  // on while the rest pose stands: the same sum as the whole step below, without reading the clip.
+  if (restingClip_ == clip_ && restLoopLength_ > 0) {
+    const float to = time_ + dt;
+    if (to < restLoopLength_ && leavesRestPoses && PoseStillSet()) {
+      time_ = to;
+      return;
+    }
+  }
   AnimClip& clip = *clip_;
   if (!clip.loop && time_ >= clip.length) return;
   float from = time_;
@@ -80,6 +89,7 @@ void Animator::Pose(AnimClip& clip) {
   if (time_ >= clip.restsFrom && clip_ == &clip) {  // (an apply that played another state: no rest)
     restingClip_ = &clip;
     restingPose_ = LocalPlacement(obj);
+    restLoopLength_ = clip.loop && clip.length > 0 && clip.events.empty() ? clip.length : 0;
   }
 }
 

@@ -80,7 +80,10 @@ class Animator : public Component {
   /// The clip rests now and the rest pose it set last is still the object's, bit for bit: applying
   /// it again would set these very values (and only these).
   bool RestPoseStands(const AnimClip& clip) const {
-    if (restingClip_ != &clip || !(time_ >= clip.restsFrom) || !leavesRestPoses) return false;
+    return restingClip_ == &clip && time_ >= clip.restsFrom && leavesRestPoses && PoseStillSet();
+  }
+  /// The object's local placement is still the rest pose set last, bit for bit.
+  bool PoseStillSet() const {
     const Placement now = LocalPlacement(*gameObject());
     return std::memcmp(&now, &restingPose_, sizeof now) == 0;
   }
@@ -91,6 +94,9 @@ class Animator : public Component {
   float time_ = 0;
   const AnimClip* restingClip_ = nullptr;  // whose rest pose was set last (null: none)
   Placement restingPose_;
+  // The resting clip's loop length when it loops and has no events (a step inside the loop then
+  // only moves the time on while the pose stands), else 0.
+  float restLoopLength_ = 0;
   uint64_t applies_ = 0;
 };
 

@@ -131,8 +131,9 @@ void Physics::Sync() {
       }
       if (def && def->tag != o->Tag()) world_.SetTag(c->id_, o->Tag());
     }
-    // A collider whose placement has not changed since its pose was pushed would push the same pose.
-    if (def && def->enabled && o->MovedSince(c->posedAt_)) c->PushPose();
+    // A collider whose placement has not changed since its pose was pushed would push the same pose
+    // (asked first: the world's record is then read only for the few that moved).
+    if (def && o->MovedSince(c->posedAt_) && def->enabled) c->PushPose();
   }
 }
 
