@@ -3,6 +3,7 @@
 // snake's number of foods; gone once the snake sets off. Fixture: a 4-food snake seen whole, a
 // 6-food snake with only its tail under the stack, and a 10-food snake coiled to 2 pieces.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,60 @@ TEST(SnakeSizeBadge, GoesWhenTheSnakeSetsOffAndStaysGone) {
   EXPECT_FALSE(seen) << "not while travelling";
   h.Step(30);
   EXPECT_FALSE(badge->objBadge->ActiveInHierarchy()) << "not while parked";
+}
+
+// The badge keeps its last count while nothing it reads changes; after any change to the pieces, the
+// body as a whole or the snake's numbers it shows what a fresh count says, within a recount.
+TEST(SnakeSizeBadge, ShowsWhatAFreshCountSaysAfterEachChangeToWhatItCounts) {
+  using Act = std::function<void(game::SnakeManager*)>;
+  auto piece = [](game::SnakeManager* s, int i) { return s->listBody[static_cast<size_t>(i)]->gameObject(); };
+  auto stack = [piece](game::SnakeManager* s) { return piece(s, s->bodyStart - 1)->Position(); };
+  const struct {
+    const char* what;
+    int id;
+    Act before, change;
+    bool shown;
+  } cases[] = {
+      {"nothing", 3, nullptr, [](game::SnakeManager*) {}, true},
+      {"the hidden pieces drawn out from under the stack", 3, nullptr,
+       [&](game::SnakeManager* s) {
+         const eng::Vec3 at = stack(s);
+         for (int j = 0; j < s->sumFood; ++j)
+           if (j != s->bodyStart - 1)
+             piece(s, j)->SetPosition(at + eng::Vec3{0.5f * static_cast<float>(j + 1), 3, 0});
+       },
+       false},
+      {"the whole body moved together", 3, nullptr,
+       [](game::SnakeManager* s) {
+         s->bodyPartsHolder->SetLocalPosition(s->bodyPartsHolder->LocalPosition() + eng::Vec3{0.7f, 0, 0});
+       },
+       true},
+      {"a piece put onto the stack", 2, nullptr,
+       [&](game::SnakeManager* s) { piece(s, 0)->SetPosition(stack(s)); }, true},
+      {"a piece taken out of the body, counted, then put onto the stack", 2,
+       [&](game::SnakeManager* s) { piece(s, 0)->SetParent(nullptr, true); },
+       [&](game::SnakeManager* s) { piece(s, 0)->SetPosition(stack(s)); }, true},
+      {"the body's spacing changed", 3, nullptr, [](game::SnakeManager* s) { s->delta_X_Body = 0; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    app::Harness h(Coiled());
+    ASSERT_TRUE(h.WaitUntilPlayable());
+    h.Step(2);
+    game::SnakeManager* s = h.Snake(c.id);
+    game::SnakeSizeBadge* badge = BadgeOf(h, c.id);
+    if (c.before) {
+      c.before(s);
+      h.Step(7);
+    }
+    const eng::Vec3 was = badge->objBadge->Position();
+    c.change(s);
+    h.Step(7);  // more than the frames between two counts
+    EXPECT_EQ(badge->Wanted(), c.shown);
+    EXPECT_EQ(badge->objBadge->ActiveSelf(), c.shown);
+    if (std::string(c.what) == "the whole body moved together")
+      EXPECT_NEAR(badge->objBadge->Position().x, was.x + 0.7f, 1e-4) << "placed again with the body";
+  }
 }
 
 }  // namespace

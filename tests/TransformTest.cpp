@@ -226,49 +226,58 @@ TEST(TransformChain, MovedSinceSeesEveryChangeAboveAndNoneBesideOrBelow) {
     const char* what;
     Change change;
     bool root, child, grandchild, sibling;  // moved since, for each
+    // ChildrenMovedSince: some direct child changed, came or left (root's, child's, sibling's)
+    bool rootKids, childKids, siblingKids;
   };
   const Case cases[] = {
       {"root position",
        [](Chain& c, GameObject*) {
          c.root->SetLocalPosition({0, 0, 1});
        },
-       true, true, true, true},
+       true, true, true, true, false, false, false},
       {"root scale",
        [](Chain& c, GameObject*) {
          c.root->SetLocalScale({1, 1, 1});
        },
-       true, true, true, true},
+       true, true, true, true, false, false, false},
       {"child rotation", [](Chain& c, GameObject*) { c.child->SetLocalRotation({}); }, false, true, true,
-       false},
+       false, true, false, false},
       {"child euler",
        [](Chain& c, GameObject*) {
          c.child->SetLocalEulerAngles({0, 0, 10});
        },
-       false, true, true, false},
+       false, true, true, false, true, false, false},
       {"child world position",
        [](Chain& c, GameObject*) {
          c.child->SetPosition({5, 5, 0});
        },
-       false, true, true, false},
+       false, true, true, false, true, false, false},
       {"child world rotation", [](Chain& c, GameObject*) { c.child->SetRotation({}); }, false, true, true,
-       false},
+       false, true, false, false},
       {"grandchild position", [](Chain& c, GameObject*) { c.grandchild->SetLocalPosition({}); }, false, false,
-       true, false},
+       true, false, false, true, false},
       {"grandchild to sibling", [](Chain& c, GameObject* s) { c.grandchild->SetParent(s); }, false, false,
-       true, false},
+       true, false, false, true, true},
+      {"grandchild to the root of the world, where it stood",
+       [](Chain& c, GameObject*) { c.grandchild->SetParent(nullptr, true); }, false, false, true, false,
+       false, true, false},
       {"sibling moves",
        [](Chain&, GameObject* s) {
          s->SetLocalPosition({2, 0, 0});
        },
-       false, false, false, true},
+       false, false, false, true, true, false, false},
+      {"a new object under the sibling", [](Chain& c, GameObject* s) { c.engine.CreateObject("New", s); },
+       false, false, false, false, false, false, true},
       {"grandchild destroyed", [](Chain& c, GameObject*) { c.engine.Destroy(c.grandchild); }, false, false,
-       true, false},
+       true, false, false, true, false},
+      {"child destroyed with its child", [](Chain& c, GameObject*) { c.engine.Destroy(c.child); }, false,
+       true, true, false, true, true, false},
       {"nothing but reads",
        [](Chain& c, GameObject*) {
          (void)c.grandchild->Position();
          (void)c.child->LossyScale();
        },
-       false, false, false, false},
+       false, false, false, false, false, false, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -281,6 +290,9 @@ TEST(TransformChain, MovedSinceSeesEveryChangeAboveAndNoneBesideOrBelow) {
     EXPECT_EQ(c.child->MovedSince(tick), k.child);
     EXPECT_EQ(c.grandchild->MovedSince(tick), k.grandchild);
     EXPECT_EQ(sibling->MovedSince(tick), k.sibling);
+    EXPECT_EQ(c.root->ChildrenMovedSince(tick), k.rootKids);
+    EXPECT_EQ(c.child->ChildrenMovedSince(tick), k.childKids);
+    EXPECT_EQ(sibling->ChildrenMovedSince(tick), k.siblingKids);
   }
 }
 

@@ -12,7 +12,7 @@ namespace eng {
 
 class Collider;
 
-class Component {
+class alignas(64) Component {
  public:
   Component() = default;
   virtual ~Component();

@@ -70,6 +70,7 @@ void Engine::Destroy(GameObject* obj) {
   if (obj->parent_) {
     auto& siblings = obj->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), obj), siblings.end());
+    obj->Leaving();
     obj->parent_ = nullptr;
     obj->Touch();
     obj->RefreshActiveInHierarchy();
@@ -91,6 +92,7 @@ void Engine::DestroyRecursive(GameObject* obj) {
     // this subtree and lives on where it is. One reached is dying and can no longer move, nor can
     // anything be put under it (see SetParent), so no object is left pointing at a freed one.
     if (child->parent_ != obj) continue;
+    child->Leaving();
     child->parent_ = nullptr;
     child->Touch();
     // Under an active parent a child's cached state does not change when it is let go.

@@ -41,7 +41,7 @@ ObjectRef::ObjectRef(GameObject* obj) {
 }
 
 GameObject::GameObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transformClock_(&engine.transformClock_) {
+    : transformClock_(&engine.transformClock_), engine_(engine), name_(std::move(name)) {
   Touch();
 }
 
@@ -203,6 +203,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    Leaving();
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);

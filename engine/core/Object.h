@@ -80,7 +80,7 @@ class Ref {
   T* ptr_ = nullptr;
 };
 
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject(Engine& engine, std::string name);
   ~GameObject();
@@ -170,6 +170,10 @@ class GameObject {
     return false;
   }
 
+  /// Whether a direct child of this object may have changed its own placement since the clock read
+  /// `stamp`, or a child came or left (children's children are not counted: their own parents are).
+  bool ChildrenMovedSince(uint64_t stamp) const { return childrenMoved_ > stamp; }
+
   GameObject* Parent() const { return parent_; }
   /// Re-parents; with worldPositionStays the world placement is kept (as engines do by default).
   /// An object being destroyed stays where it is, and nothing can be put under one.
@@ -206,8 +210,16 @@ class GameObject {
   /// Recomputes the cached active-in-hierarchy flag of this object and everything under it (after
   /// its own flag, its parent or its destruction changed).
   void RefreshActiveInHierarchy();
-  /// Its own placement or parent changed: stamped with the next tick of the engine's clock.
-  void Touch() { moved_ = ++*transformClock_; }
+  /// Its own placement or parent changed: stamped with the next tick of the engine's clock, and so
+  /// is its parent's record of its children.
+  void Touch() {
+    moved_ = ++*transformClock_;
+    if (parent_) parent_->childrenMoved_ = moved_;
+  }
+  /// About to leave its parent: the parent's record of its children is stamped.
+  void Leaving() {
+    if (parent_) parent_->childrenMoved_ = ++*transformClock_;
+  }
   /// After a change of the local rotation or scale.
   void TouchShape() {
     Touch();
@@ -238,35 +250,40 @@ class GameObject {
   /// SetPosition for any parent.
   void SetPositionThroughParent(Vec3 world);
 
-  Engine& engine_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  uint32_t labelChanges_ = 0;
+  // What reading and changing a placement touches comes first, in one cache line (the object is
+  // aligned to one): a frame places hundreds of objects, and each extra line read is a miss.
+  GameObject* parent_ = nullptr;
+  uint64_t* transformClock_;  // the engine's (ticks at every placement change)
+  uint64_t moved_ = 0;        // the clock's tick of this object's last change
+  // Position() as last worked out, and the clock's tick then: while nothing on the chain moved
+  // since, working it out again would give the same value.
+  mutable uint64_t positionAt_ = 0;
+  mutable Vec3 position_{};
+  Vec3 localPosition_{};
+  bool plain_ = true;  // IsPlain(localRotation_, localScale_)
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   // The destruction walk has reached it (destroyed_ follows once its hooks ran): from then on it
   // stays where the walk put it, nothing is put under it, and components added to it never run.
   bool dying_ = false;
   bool persistent_ = false;
-  bool activeInHierarchy_ = true;
   bool tweened_ = false;  // some tween has targeted it (only then has a destroy tweens to kill)
-  uint32_t slot_ = 0;
-  size_t orderIndex_ = 0;  // place in the engine's creation order
 
-  uint64_t* transformClock_;  // the engine's (ticks at every placement change)
-  uint64_t moved_ = 0;        // the clock's tick of this object's last change
-  bool plain_ = true;         // IsPlain(localRotation_, localScale_)
-  // Position() and Rotation() as last worked out, and the clock's tick then: while nothing on the
-  // chain moved since, working them out again would give the same values.
-  mutable uint64_t positionAt_ = 0;
+  // Rotation() likewise.
   mutable uint64_t rotationAt_ = 0;
-  mutable Vec3 position_{};
   mutable Quat rotation_{};
-  Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  GameObject* parent_ = nullptr;
+  uint64_t childrenMoved_ = 0;  // the tick of a child's last change, arrival or departure
+
+  Engine& engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  uint32_t labelChanges_ = 0;
+  uint32_t slot_ = 0;
+  size_t orderIndex_ = 0;  // place in the engine's creation order
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

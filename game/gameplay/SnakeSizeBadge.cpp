@@ -41,6 +41,33 @@ int SnakeSizeBadge::HiddenPieces() const {
   return hidden;
 }
 
+bool SnakeSizeBadge::BuiltToTheStack() const {
+  const int top = snake->bodyStart - 1;
+  return top >= 0 && static_cast<size_t>(top) < snake->listBody.size();
+}
+
+int SnakeSizeBadge::CountHidden() {
+  const auto& body = snake->listBody;
+  const LastCount& l = last_;
+  if (l.holder && l.pieces == body.data() && l.size == body.size() && l.sumFood == snake->sumFood &&
+      l.bodyStart == snake->bodyStart && l.spacing == snake->delta_X_Body && !l.holder->MovedSince(l.at) &&
+      !l.holder->ChildrenMovedSince(l.at))
+    return l.hidden;
+  last_ = {};
+  const int hidden = HiddenPieces();
+  // Kept only when every piece read sits under one holder, whose record then covers them all.
+  BodySnakeManager* stacked = StackedPiece();
+  const eng::GameObject* holder = stacked ? stacked->gameObject()->Parent() : nullptr;
+  if (!holder) return hidden;
+  for (int j = 0; j < snake->sumFood && static_cast<size_t>(j) < body.size(); ++j) {
+    const BodySnakeManager* piece = body[static_cast<size_t>(j)];
+    if (piece && piece->gameObject()->Parent() != holder) return hidden;
+  }
+  last_ = {holder,           GetEngine().TransformClock(), body.data(), body.size(), snake->sumFood,
+           snake->bodyStart, snake->delta_X_Body,          hidden};
+  return hidden;
+}
+
 bool SnakeSizeBadge::OnTheBoard() const {
   return snake && !snake->stage.Sent() && snake->snakeType != SnakeType::Gara;
 }
@@ -51,24 +78,24 @@ bool SnakeSizeBadge::Wanted() const {
 
 void SnakeSizeBadge::Update() {
   if (!objBadge) return;
-  BodySnakeManager* stacked = OnTheBoard() ? StackedPiece() : nullptr;
-  if (!stacked) {
+  if (!OnTheBoard() || !BuiltToTheStack()) {
     // Setting off, gone, in a garage or not built yet: at once, without counting.
     if (objBadge->ActiveSelf()) objBadge->SetActive(false);
     counted_ = false;
+    last_ = {};
     return;
   }
-  const bool recount = !counted_ || (frames_++ + (snake ? snake->id : 0)) % kRecountFrames == 0;
+  const bool recount = !counted_ || (frames_++ + snake->id) % kRecountFrames == 0;
   if (recount) {
     counted_ = true;
-    const bool wanted = HiddenPieces() > 0;
+    const bool wanted = CountHidden() > 0;
     if (objBadge->ActiveSelf() != wanted) objBadge->SetActive(wanted);
   }
   // Only a snake riding a conveyor moves while it rests; others are placed when counted.
   if (!recount && snake->snakeType != SnakeType::DayChuyen) return;
   if (!objBadge->ActiveSelf()) return;
   // Behind the stacked piece along the snake's body (its local -x), upright on the screen.
-  const eng::Vec3 at = stacked->gameObject()->Position();
+  const eng::Vec3 at = StackedPiece()->gameObject()->Position();
   if (placed_ && at.x == placedAt_.x && at.y == placedAt_.y) return;
   placed_ = true;
   placedAt_ = at;
