@@ -19,21 +19,23 @@ struct Tuning;
 
 class FoodManager : public eng::Component {
  public:
+  // What each fixed step on the belt reads comes first, in the component's first two cache lines
+  // (a big board moves some 180 foods a step).
+  const std::vector<eng::Vec3>* posFl = nullptr;  // the board's path, shared
+  int indexPos = 0;
+  bool doneMove = false;
+  bool moveSnake = false;
+  // At spawn.
+  GameManager* gameManager = nullptr;
+  const Tuning* tuning = nullptr;  // the game's (asked of the engine when not given)
+  LevelManager* levelManager = nullptr;
+  SnakeColor foodColor = SnakeColor::Red;
+
   // Template.
   // Its speed is the tuning's foodSpeed (world units per second).
   eng::SpriteRenderer* imgIcon = nullptr;
   std::vector<const eng::Sprite*> sprites;        // by colour value 0..9
   std::vector<const eng::Sprite*> spritesMarked;  // the same with each colour's mark (colour-blind mode)
-
-  // At spawn.
-  GameManager* gameManager = nullptr;
-  LevelManager* levelManager = nullptr;
-  const Tuning* tuning = nullptr;  // the game's (asked of the engine when not given)
-  SnakeColor foodColor = SnakeColor::Red;
-  const std::vector<eng::Vec3>* posFl = nullptr;  // the board's path, shared
-  int indexPos = 0;
-  bool doneMove = false;
-  bool moveSnake = false;
 
   void LoadDataColor(SnakeColor color, int ly);
   /// Shows the picture of foodColor, marked or not as the colour-blind mode says.

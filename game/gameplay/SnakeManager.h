@@ -24,10 +24,30 @@ class WallController;
 
 class SnakeManager : public eng::Component {
  public:
-  // --- Set in the level / template ---------------------------------------------------------------
-  SnakeColor snakeColor = SnakeColor::Red;
+  // --- Read every frame by the snake, its size badge and the bot, so kept together next to the
+  // component's own fields (a big board has a hundred snakes resting) --------------------------------
+  // Set in the level / template.
   SnakeType snakeType = SnakeType::Normal;
   int sumFood = 4;
+  int bodyStart = 1;
+  /// The level file's id of this snake (for tests, tools and the solution order).
+  int id = 0;
+  // Run time.
+  /// Where the snake is in its life (resting, sliding, travelling, parked, full, leaving, gone,
+  /// and the garage, question and conveyor stages), and the moves between them.
+  SnakeStage stage;
+  /// The head steers itself toward posStart (a slide), or its segments follow it out.
+  bool onMove = false;
+  bool canClick = true;
+  bool colWallMove = false;
+  bool exportData = false;
+  /// How many of its segments have onMove set (kept by BodySnakeManager::SetOnMove).
+  int movingBodies = 0;
+  float delta_X_Body = 0;
+  std::vector<BodySnakeManager*> listBody;
+
+  // --- Set in the level / template ---------------------------------------------------------------
+  SnakeColor snakeColor = SnakeColor::Red;
   eng::Collider* boxBody = nullptr;
   eng::GameObject* objArrow = nullptr;
   eng::GameObject* objQuestion = nullptr;
@@ -37,20 +57,14 @@ class SnakeManager : public eng::Component {
   eng::Animator* animHead = nullptr;
   eng::Animator* animLuoi = nullptr;
   eng::GameObject* parentBody = nullptr;
-  int bodyStart = 1;
   eng::GameObject* headPart = nullptr;
   eng::GameObject* posStart = nullptr;
   eng::Vec3 posOutGara{};
-  /// The level file's id of this snake (for tests, tools and the solution order).
-  int id = 0;
 
   // --- Run time ------------------------------------------------------------------------------------
   GameManager* gameManager = nullptr;
   int countFood = 0;
   int countFoodMove = 0;
-  /// Where the snake is in its life (resting, sliding, travelling, parked, full, leaving, gone,
-  /// and the garage, question and conveyor stages), and the moves between them.
-  SnakeStage stage;
   // The stage under the game's own names.
   /// It has a slot of its own: on its way, parked, full, leaving or gone.
   bool goPark() const { return stage.goPark(); }
@@ -65,26 +79,18 @@ class SnakeManager : public eng::Component {
   bool onMoveReset() const { return stage.onMoveReset(); }
   /// A tap would send it now: its stage takes taps, it is not moving and nothing locks it.
   bool TakesTap() const { return stage.AcceptsTap() && canClick && !onMove; }
-  /// The head steers itself toward posStart (a slide), or its segments follow it out.
-  bool onMove = false;
-  bool canClick = true;
   int indexParkUse = -1;
   int skinID = 0;
-  float x_BodyStart = 0, delta_X_Body = 0;
+  float x_BodyStart = 0;
   eng::GameObject* bodyPartsHolder = nullptr;
-  std::vector<BodySnakeManager*> listBody;
-  /// How many of its segments have onMove set (kept by BodySnakeManager::SetOnMove).
-  int movingBodies = 0;
   eng::Vec3 myDirection{};
   float speedMove = 0, speedDayChuyen = 0, speedRotate = 0;
   std::vector<eng::Vec3> listPosMove;
   float timeColObstacle = 0;
   eng::Vec3 posOld{}, angleOld{};
   SnakeType typeOld = SnakeType::Normal;
-  bool colWallMove = false;
   eng::Vec3 direcCol{};
   bool onOutGara = false, doneOutGara = false;
-  bool exportData = false;
   eng::GameObject* posLoopBangChuyen = nullptr;
   /// This snake set the tap lock (and, for a conveyor snake, stopped the conveyor) when it started
   /// a blocked move; whichever way that move ends gives them back.
