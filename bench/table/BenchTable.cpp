@@ -21,6 +21,7 @@
 //   peak memory of a windowed run of the busiest level played to the end by the bot;
 //   a stored-setting change: time on the game's thread (p99, max) and until it is durable (p99).
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -58,6 +61,53 @@
 #include "game/planner/RefreshDataLoadlevel.h"
 
 extern char** environ;
+
+// --- The heap blocks a teardown gives back -------------------------------------------------------
+
+// While a teardown is timed, every block it hands back to the heap through delete is noted (its
+// size, in the order given back), so that the plain teardown it is held to (PlainTeardown) can take
+// down exactly as many blocks of exactly those sizes. Noting costs a flag test per new and delete
+// otherwise; the notes are kept in memory taken once, so noting allocates nothing.
+namespace {
+namespace heapnotes {
+std::atomic<bool> on{false};
+constexpr size_t kMost = size_t{1} << 21;
+uint32_t* sizes = nullptr;
+std::atomic<size_t> count{0};
+
+void Note(size_t size) {
+  const size_t at = count.fetch_add(1, std::memory_order_relaxed);
+  if (at < kMost) sizes[at] = static_cast<uint32_t>(std::min<size_t>(size, UINT32_MAX));
+}
+void Start() {
+  if (!sizes) sizes = static_cast<uint32_t*>(std::malloc(kMost * sizeof(uint32_t)));
+  count = 0;
+  on = sizes != nullptr;
+}
+std::vector<uint32_t> Stop() {
+  on = false;
+  const size_t n = std::min(count.load(), kMost);
+  return sizes ? std::vector<uint32_t>(sizes, sizes + n) : std::vector<uint32_t>();
+}
+}  // namespace heapnotes
+}  // namespace
+
+void* operator new(size_t size) {
+  for (;;) {
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+void operator delete(void* p) noexcept {
+  if (p && heapnotes::on.load(std::memory_order_relaxed)) heapnotes::Note(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, size_t size) noexcept {
+  if (p && heapnotes::on.load(std::memory_order_relaxed)) heapnotes::Note(size);
+  std::free(p);
+}
 
 namespace {
 
@@ -327,6 +377,8 @@ struct StandingRun {
   std::vector<double> frames;  // seconds each, with the belt running and nobody tapped
   double teardown = 0;         // seconds of CPU to take the whole game down
   size_t components = 0;
+  size_t pieces = 0;  // objects and components together
+  double plain = 0;   // seconds of CPU for a plain teardown of the same blocks (PlainTeardown)
 };
 
 // Writes over more memory than a core's own cache holds (but less than the shared one), as a drawn
@@ -334,6 +386,31 @@ struct StandingRun {
 void TouchOtherMemory() {
   static std::vector<unsigned char> other(size_t{8} << 20);
   for (size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<unsigned char>(other[i] + 1);
+}
+
+// The yardstick a teardown is held to: the blocks it gave back (as many, of the same sizes), made
+// afresh in that order (as a world built from nothing lays out its blocks) on a thread of its own,
+// whose heap is its own too, and taken down as plainly as can be after the same sweep of other
+// memory: one pass writing each block (as the hooks pass marks each object), then one freeing each
+// in order. Whatever the machine's memory and the heap's own bookkeeping make of more blocks (a
+// bigger world no longer fits the caches a smaller one still partly does, the shared cache is taken
+// by other programs, the heap merges more freed blocks) shows in this as it does in the teardown;
+// what the teardown's own code does beyond linear work does not. The game's heap is left as it was.
+double PlainTeardown(const std::vector<uint32_t>& sizes) {
+  double seconds = 0;
+  std::thread([&] {
+    std::vector<unsigned char*> made(sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      made[i] = static_cast<unsigned char*>(std::malloc(std::max<uint32_t>(sizes[i], 1)));
+      made[i][0] = 1;
+    }
+    TouchOtherMemory();
+    const double c = ThreadCpu();
+    for (unsigned char* b : made) b[0] = static_cast<unsigned char>(b[0] + 1);
+    for (unsigned char* b : made) std::free(b);
+    seconds = ThreadCpu() - c;
+  }).join();
+  return seconds;
 }
 
 // One run of a level standing in play (the belt laid, nobody tapped): 300 frames, then the teardown.
@@ -350,10 +427,14 @@ StandingRun StandOnce(const fs::path& file) {
     run.frames.push_back(Seconds(a, Clock::now()));
   }
   run.components = h->Engine().ComponentCount();
+  run.pieces = run.components + h->Engine().Objects().LiveCount();
   TouchOtherMemory();
+  heapnotes::Start();
   const double c = ThreadCpu();  // thread CPU time: the machine's load does not inflate it
   h.reset();
   run.teardown = ThreadCpu() - c;
+  const std::vector<uint32_t> given = heapnotes::Stop();
+  run.plain = PlainTeardown(given);
   run.ok = true;
   return run;
 }
@@ -558,11 +639,21 @@ int main(int argc, char** argv) {
     };
     for (size_t i = 1; i < stacks.size() && standingOk; ++i) {
       const int copies = stacks[i];
-      std::vector<double> frames, growth;
+      std::vector<double> frames, timed, plain, growth;
       for (size_t r = 0; r < standing[i].size(); ++r) {
-        frames.insert(frames.end(), standing[i][r].frames.begin(), standing[i][r].frames.end());
-        growth.push_back(standing[i][r].teardown / standing[0][r].teardown);
+        const StandingRun& big = standing[i][r];
+        const StandingRun& small = standing[0][r];
+        frames.insert(frames.end(), big.frames.begin(), big.frames.end());
+        timed.push_back(big.teardown / small.teardown);
+        plain.push_back(big.plain / small.plain);
+        // How much more the world costs to take down against the plain teardown of its own blocks
+        // in the same round, times how many more objects and components there are: linear work
+        // reads as the growth in pieces whatever the memory and the heap do, quadratic as its square.
+        growth.push_back(timed.back() / plain.back() * static_cast<double>(big.pieces) /
+                         static_cast<double>(small.pieces));
       }
+      const double pieces =
+          static_cast<double>(standing[i][0].pieces) / static_cast<double>(standing[0][0].pieces);
       const std::string label = std::to_string(snakes * copies) + " snakes (" + lv + " stacked " +
                                 std::to_string(copies) + "x, " + std::to_string(standing[i][0].components) +
                                 " components)";
@@ -570,9 +661,14 @@ int main(int argc, char** argv) {
       AddRow("teardown (cpu), " + label + ": " + Fmt("%.0f", each(i)) + " ns a component, " +
                  Fmt("%.0f", each(0)) + " at " + std::to_string(snakes) + " snakes",
              Median(teardowns(i)) * 1e3, 16.7, "%.1f ms", false);
-      // Linear teardown grows at most as the snakes do; a quadratic one grows with their square.
+      // Linear teardown grows at most as the snakes do; a quadratic one grows with their square. The
+      // time alone also grows with what the machine's memory and the heap make of a bigger world
+      // (the plain teardown of the same blocks shows how much), so the growth is set against that.
       AddRow("teardown growth from " + std::to_string(snakes) + " to " + std::to_string(snakes * copies) +
-                 " snakes (linear: at most " + std::to_string(copies) + "x)",
+                 " snakes against a plain teardown of the same heap blocks (linear: at most " +
+                 std::to_string(copies) + "x; as timed " + Fmt("%.2f", Median(timed)) + "x, the plain one " +
+                 Fmt("%.2f", Median(plain)) + "x, for " + Fmt("%.2f", pieces) +
+                 "x the objects and components)",
              Median(growth), copies, "%.2fx", false);
     }
     if (!standingOk)
