@@ -1,8 +1,10 @@
 // Taking objects down: the engine's shutdown reaches every object once even when hooks move objects
-// about meanwhile, leaves its lists empty (or holding only what hooks made), and destroying some
+// about meanwhile, leaves its lists empty (or holding only what hooks made and what lives on),
+// frees each root's objects as it goes without any list keeping a freed one, and destroying some
 // objects stops exactly their tweens and sequences while the survivors' go on.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +135,133 @@ TEST(EngineTeardown, DestroyingSomeObjectsStopsOnlyTheirTweensAndSequences) {
   EXPECT_EQ(bodies[4].ticks, ticksAtDestroy[4] + 30);
   EXPECT_EQ(engine.Sequences().Count(), 1u);
   EXPECT_EQ(engine.Tweens().Count(), 0u);
+}
+
+// Shutdown frees each root's objects as soon as their hooks ran. Whatever the hooks do meanwhile,
+// no list is left holding a freed component (the sanitizer build would catch a read of one), the
+// components of objects that live on are listed again, and those made during it are listed as usual.
+struct Counting : Component {
+  explicit Counting(int* updates = nullptr) : updates_(updates) {}
+  void Update() override {
+    if (updates_) ++*updates_;
+  }
+  int* updates_;
+};
+
+struct ShutdownCase {
+  const char* what;
+  // Builds the world; hooks may note into `seen` what they found on the engine's lists.
+  std::function<void(Engine&, std::vector<size_t>* seen, int* updates)> build;
+  std::vector<size_t> seen;  // what the hooks found listed, in the order they looked
+  size_t listedAfter;        // Counting components listed after the shutdown
+  int updatesAfter;          // their Updates in one frame after it
+};
+
+GameObject* WithHook(Engine& engine, const std::string& name, std::function<void()> hook,
+                     GameObject* parent = nullptr) {
+  static Log ignored;
+  GameObject* o = engine.CreateObject(name, parent);
+  o->AddComponent<Disabling>(&ignored, std::move(hook));
+  return o;
+}
+
+TEST(EngineTeardown, ShutdownFreesAsItGoesAndNoListKeepsAFreedComponent) {
+  const std::vector<ShutdownCase> cases = {
+      {"a later root's hook walks the lists while earlier roots are freed",
+       [](Engine& e, std::vector<size_t>* seen, int* updates) {
+         for (int i = 0; i < 3; ++i)
+           e.CreateObject("early" + std::to_string(i))->AddComponent<Counting>(updates);
+         WithHook(e, "walker", [&e, seen] {
+           seen->push_back(e.FindAll<Counting>().size());
+           seen->push_back(e.ComponentCount());
+         });
+         e.CreateObject("late")->AddComponent<Counting>(updates);
+       },
+       {0, 0},
+       0,
+       0},
+      {"a hook makes an object that a later hook destroys",
+       [](Engine& e, std::vector<size_t>* seen, int* updates) {
+         e.CreateObject("early")->AddComponent<Counting>(updates);
+         auto made = std::make_shared<GameObject*>(nullptr);  // outlives this builder
+         WithHook(e, "maker", [&e, made, updates] {
+           *made = e.CreateObject("made");
+           (*made)->AddComponent<Counting>(updates);
+           e.CreateObject("stays")->AddComponent<Counting>(updates);
+         });
+         WithHook(e, "breaker", [&e, made, seen] {
+           seen->push_back(e.FindAll<Counting>().size());
+           e.Destroy(*made);
+           seen->push_back(e.FindAll<Counting>().size());
+         });
+       },
+       {2, 1},
+       1,
+       1},
+      {"a hook makes an object that outlives the shutdown",
+       [](Engine& e, std::vector<size_t>* seen, int* updates) {
+         e.CreateObject("early")->AddComponent<Counting>(updates);
+         WithHook(e, "maker", [&e, seen, updates] {
+           e.CreateObject("made")->AddComponent<Counting>(updates);
+           seen->push_back(e.FindAll<Counting>().size());
+         });
+         e.CreateObject("late")->AddComponent<Counting>(updates);
+       },
+       {1},
+       1,
+       1},
+      {"a hook lets go of a child made before it, behind the walk",
+       [](Engine& e, std::vector<size_t>* seen, int* updates) {
+         GameObject* kept = e.CreateObject("kept");  // first in creation order
+         kept->AddComponent<Counting>(updates);
+         kept->AddComponent<Counting>(updates);
+         WithHook(e, "mover", [kept, &e, seen] {
+           kept->SetParent(nullptr);
+           seen->push_back(e.FindAll<Counting>().size());
+         });
+         GameObject* holder = e.CreateObject("holder");
+         holder->AddComponent<Counting>(updates);
+         kept->SetParent(holder);
+       },
+       {0},
+       2,
+       2},
+  };
+  for (const ShutdownCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    int updates = 0;
+    std::vector<size_t> seen;
+    {
+      Engine engine;
+      c.build(engine, &seen, &updates);
+      engine.Frame(kFrame);
+      EXPECT_FALSE(engine.All<Counting>().empty()) << "the list of the type is there before";
+      updates = 0;
+      engine.Shutdown();
+      EXPECT_EQ(seen, c.seen);
+      EXPECT_EQ(engine.FindAll<Counting>().size(), c.listedAfter);
+      EXPECT_EQ(engine.ComponentCount(), c.listedAfter);
+      engine.Frame(kFrame);
+      EXPECT_EQ(updates, c.updatesAfter) << "what is listed again runs again";
+      updates = 0;
+    }
+    EXPECT_EQ(updates, 0);
+  }
+}
+
+TEST(EngineTeardown, AShutdownInsideACreationBatchFreesEverythingAtTheEnd) {
+  Log log;
+  Engine engine;
+  Make(engine, "before", &log);
+  engine.Frame(kFrame);
+  engine.BeginBatch();
+  Make(engine, "in batch", &log);  // waiting for its Awake
+  engine.Shutdown();
+  engine.EndBatch();
+  EXPECT_EQ(log, (Log{"before"})) << "the one in the batch was never enabled";
+  EXPECT_EQ(engine.ComponentCount(), 0u);
+  EXPECT_TRUE(engine.All<Disabling>().empty());
+  engine.Frame(kFrame);
 }
 
 }  // namespace

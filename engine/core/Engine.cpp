@@ -25,13 +25,74 @@ void Engine::Shutdown() {
   // Hooks may still look at the engine and its modules while objects go.
   tweens_.KillAll();
   // Every root in creation order, each looked at just before its objects go (not in a pass of its
-  // own over the whole world first). Objects made by hooks meanwhile are left to the destructor.
+  // own over the whole world first), and its objects freed as soon as their hooks ran, while their
+  // memory is still at hand: one pass over the world rather than a pass of hooks and then one of
+  // freeing. So that nothing is left pointing at them, the lists first let go of everything listed
+  // (the whole world is going); what lives on is listed again at the end. Not inside a creation
+  // batch, whose components wait on a list of their own: then everything goes at the end.
+  // Objects made by hooks meanwhile are left to the destructor.
+  const bool freeAsItGoes = batchDepth_ == 0;
+  if (freeAsItGoes) UnlistForShutdown();
   const size_t objects = creationOrder_.size();
   for (size_t i = 0; i < objects; ++i) {
     GameObject* o = creationOrder_[i];
-    if (o && !o->destroyed_ && !o->parent_) Destroy(o);
+    if (o && !o->destroyed_ && !o->parent_) {
+      Destroy(o);
+      if (freeAsItGoes) FreeDestroyedNow();
+    }
   }
+  if (freeAsItGoes) RelistSurvivors();
   FreeGraveyard();
+}
+
+void Engine::UnlistForShutdown() {
+  unlistedUpTo_ = nextSerial_;
+  components_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
+  ReindexHooks();
+  startQueue_.clear();
+  for (TypeList& t : typeLists_) t.items.clear();
+  deadComponents_ = 0;
+}
+
+void Engine::FreeDestroyedNow() {
+  // Freeing may not run hooks that destroy more objects, but be safe about it.
+  while (!graveyard_.empty()) {
+    // Only components made during the shutdown are listed; those of them that died go first.
+    if (deadComponents_ > 0) CompactComponentLists();
+    auto dead = std::move(graveyard_);
+    graveyard_.clear();
+    dead.clear();
+  }
+}
+
+void Engine::RelistSurvivors() {
+  const uint64_t upTo = unlistedUpTo_;
+  unlistedUpTo_ = 0;
+  // Components made before the shutdown whose objects live on (a hook moved them out of the walk's
+  // way): back on the lists, ahead of those made since, in creation order.
+  std::vector<Component*> back;
+  for (GameObject* o : creationOrder_)
+    if (o && !o->destroyed_)
+      for (const auto& c : o->components_)
+        if (!c->dead_ && c->serial_ <= upTo) back.push_back(c.get());
+  if (back.empty()) return;
+  std::sort(back.begin(), back.end(),
+            [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+  auto putBack = [&](std::vector<Component*>& list, auto&& keep) {
+    std::vector<Component*> front;
+    for (Component* c : back)
+      if (keep(c)) front.push_back(c);
+    list.insert(list.begin(), front.begin(), front.end());
+  };
+  putBack(components_, [](const Component*) { return true; });
+  putBack(updaters_, [](const Component* c) { return c->hasUpdate_; });
+  putBack(fixedUpdaters_, [](const Component* c) { return c->hasFixedUpdate_; });
+  for (TypeList& t : typeLists_) putBack(t.items, t.matches);
+  ReindexHooks();
+  for (Component* c : back)
+    if (c->enabledNotified_ && !c->started_) QueueStart(c);
 }
 
 // --- Objects -------------------------------------------------------------------------------------
@@ -119,7 +180,7 @@ void Engine::DestroyRecursive(GameObject* obj) {
   for (auto& c : obj->components_) {
     if (c->dead_) continue;  // added while dying: never listed
     c->dead_ = true;
-    ++deadComponents_;
+    if (Listed(c.get())) ++deadComponents_;
   }
   creationOrder_[obj->orderIndex_] = nullptr;
   somethingDied_ = true;
@@ -155,6 +216,13 @@ void Engine::CompactLists() {
     creationOrder_.clear();
     return;
   }
+  CompactComponentLists();
+  creationOrder_.erase(std::remove(creationOrder_.begin(), creationOrder_.end(), nullptr),
+                       creationOrder_.end());
+  for (size_t i = 0; i < creationOrder_.size(); ++i) creationOrder_[i]->orderIndex_ = i;
+}
+
+void Engine::CompactComponentLists() {
   auto compact = [](std::vector<Component*>& list) {
     list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return !c || c->dead_; }),
                list.end());
@@ -168,9 +236,6 @@ void Engine::CompactLists() {
   std::make_heap(startQueue_.begin(), startQueue_.end(), LaterCreated);
   for (TypeList& t : typeLists_) compact(t.items);
   deadComponents_ = 0;
-  creationOrder_.erase(std::remove(creationOrder_.begin(), creationOrder_.end(), nullptr),
-                       creationOrder_.end());
-  for (size_t i = 0; i < creationOrder_.size(); ++i) creationOrder_[i]->orderIndex_ = i;
 }
 
 // --- Components ----------------------------------------------------------------------------------
@@ -202,7 +267,7 @@ inline size_t NextMarked(const std::vector<uint64_t>& marks, size_t at, size_t e
 }  // namespace
 
 void Engine::RefreshHooks(Component* c) {
-  if (!c->hasUpdate_ && !c->hasFixedUpdate_) return;
+  if ((!c->hasUpdate_ && !c->hasFixedUpdate_) || !Listed(c)) return;
   const bool on = !c->dead_ && c->IsActiveAndEnabled();
   if (c->hasUpdate_) SetMark(updatersOn_, c->updateAt_, on);
   if (c->hasFixedUpdate_) SetMark(fixedUpdatersOn_, c->fixedUpdateAt_, on);
@@ -232,6 +297,7 @@ Engine::TypeList& Engine::TypeListOf(std::type_index type, bool (*matches)(const
 }
 
 void Engine::Register(Component* c) {
+  c->serial_ = ++nextSerial_;
   components_.push_back(c);
   if (c->hasUpdate_) {
     c->updateAt_ = static_cast<uint32_t>(updaters_.size());
@@ -244,7 +310,6 @@ void Engine::Register(Component* c) {
   RefreshHooks(c);
   for (TypeList& t : typeLists_)
     if (t.matches(c)) t.items.push_back(c);
-  c->serial_ = ++nextSerial_;
   if (batchDepth_ > 0)
     pendingAwake_.push_back(c);
   else

@@ -118,7 +118,10 @@ class Engine {
   explicit Engine(uint64_t seed = 0, bool seeded = false);
   ~Engine();
   /// Destroys every object (their hooks run while the modules are still plugged in). The owner of
-  /// the modules calls it before taking them away; the destructor calls it too.
+  /// the modules calls it before taking them away; the destructor calls it too. Roots go in
+  /// creation order, and each root's objects are freed once their hooks ran: a later root's hooks
+  /// reach an earlier one's objects only through ObjectRef / Ref (which read as null), and while it
+  /// runs the engine's lists (All, ComponentCount) hold only the components made since it began.
   void Shutdown();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -280,6 +283,15 @@ class Engine {
   TypeList& TypeListOf(std::type_index type, bool (*matches)(const Component*)) const;
   /// Drops destroyed components and objects from every list (only after something died).
   void CompactLists();
+  /// The same for the lists of components only (the creation order keeps its places).
+  void CompactComponentLists();
+  /// Shutdown's steps: the lists let go of everything listed; the objects destroyed so far are
+  /// freed; components of objects that live on are listed again.
+  void UnlistForShutdown();
+  void FreeDestroyedNow();
+  void RelistSurvivors();
+  /// On the engine's lists: always, but while a shutdown runs only if made since it began.
+  bool Listed(const Component* c) const { return c->serial_ > unlistedUpTo_; }
   void Register(Component* c);
   /// Marks on the hook lists whether `c` is enabled on an active object now (after either changed).
   void RefreshHooks(Component* c);
@@ -315,6 +327,8 @@ class Engine {
   uint64_t transformClock_ = 0;
   size_t deadComponents_ = 0;
   bool somethingDied_ = false;
+  // While a shutdown runs: the serial of the last component made before it (those are on no list).
+  uint64_t unlistedUpTo_ = 0;
   std::vector<Component*> pendingAwake_;
   // Components that may be due a Start: pushed when they are enabled (OnEnable) before their
   // first frame, a min-heap by creation order. Hidden components that never start cost nothing.
