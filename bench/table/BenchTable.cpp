@@ -108,6 +108,25 @@ void operator delete(void* p, size_t size) noexcept {
   if (p && heapnotes::on.load(std::memory_order_relaxed)) heapnotes::Note(size);
   std::free(p);
 }
+// The same for types aligned beyond the heap's own alignment (objects and components are).
+void* operator new(size_t size, std::align_val_t alignment) {
+  const size_t align = std::max(static_cast<size_t>(alignment), sizeof(void*));
+  for (;;) {
+    void* p = nullptr;
+    if (posix_memalign(&p, align, size ? size : 1) == 0) return p;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  if (p && heapnotes::on.load(std::memory_order_relaxed)) heapnotes::Note(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, size_t size, std::align_val_t) noexcept {
+  if (p && heapnotes::on.load(std::memory_order_relaxed)) heapnotes::Note(size);
+  std::free(p);
+}
 
 namespace {
 
