@@ -58,6 +58,9 @@ class Physics : public EngineModule {
  public:
   explicit Physics(Engine& engine);
   ~Physics() override;
+  // Its contact callbacks hold `this`, and the engine holds it as a module: it stays where it is.
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
 
   /// Nearest collider along the ray within `maxDistance` on `layerMask` (triggers included).
   std::optional<PhysicsHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask);
