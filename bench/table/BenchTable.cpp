@@ -108,7 +108,7 @@ void operator delete(void* p, size_t size) noexcept {
   if (p && heapnotes::on.load(std::memory_order_relaxed)) heapnotes::Note(size);
   std::free(p);
 }
-// The same for types aligned beyond the heap's own alignment (objects and components are).
+// The same for types aligned beyond the heap's own alignment, should a teardown free any.
 void* operator new(size_t size, std::align_val_t alignment) {
   const size_t align = std::max(static_cast<size_t>(alignment), sizeof(void*));
   for (;;) {

@@ -12,7 +12,7 @@ namespace eng {
 
 class Collider;
 
-class alignas(64) Component {
+class Component {
  public:
   Component() = default;
   virtual ~Component();

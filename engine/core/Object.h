@@ -80,7 +80,7 @@ class Ref {
   T* ptr_ = nullptr;
 };
 
-class alignas(64) GameObject {
+class GameObject {
  public:
   GameObject(Engine& engine, std::string name);
   ~GameObject();
@@ -250,8 +250,9 @@ class alignas(64) GameObject {
   /// SetPosition for any parent.
   void SetPositionThroughParent(Vec3 world);
 
-  // What reading and changing a placement touches comes first, in one cache line (the object is
-  // aligned to one): a frame places hundreds of objects, and each extra line read is a miss.
+  // What reading and changing a placement touches comes first, together (64 bytes): a frame places
+  // hundreds of objects, and each extra cache line read is a miss. (Aligning objects to a line as
+  // well measured slower: the heap's aligned blocks cost more to make and to free.)
   GameObject* parent_ = nullptr;
   uint64_t* transformClock_;  // the engine's (ticks at every placement change)
   uint64_t moved_ = 0;        // the clock's tick of this object's last change
