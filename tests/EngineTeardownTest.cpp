@@ -264,4 +264,35 @@ TEST(EngineTeardown, AShutdownInsideACreationBatchFreesEverythingAtTheEnd) {
   engine.Frame(kFrame);
 }
 
+// A component whose going takes another object with it (from its destructor).
+struct TakesAlong : Component {
+  explicit TakesAlong(GameObject* other) : other_(other) {}
+  ~TakesAlong() override {
+    if (GameObject* o = other_.Get()) o->GetEngine().Destroy(o);
+  }
+  eng::ObjectRef other_;
+};
+
+TEST(EngineTeardown, WhatADestructorDestroysIsFreedInTheSameGo) {
+  for (bool shutdown : {false, true}) {
+    SCOPED_TRACE(shutdown ? "at shutdown" : "at the end of a frame");
+    Log log;
+    Engine engine;
+    GameObject* taker = Make(engine, "taker", &log);  // first: freed while the other still lives
+    GameObject* other = Make(engine, "other", &log);
+    taker->AddComponent<TakesAlong>(other);
+    engine.Frame(kFrame);
+    if (shutdown) {
+      engine.Shutdown();
+    } else {
+      engine.Destroy(taker);
+      engine.Frame(kFrame);
+    }
+    EXPECT_EQ(log, (Log{"taker", "other"})) << "the other's hooks ran as the taker was freed";
+    EXPECT_EQ(engine.Objects().LiveCount(), 0u);
+    EXPECT_EQ(engine.ComponentCount(), 0u);
+    EXPECT_TRUE(engine.All<Disabling>().empty());
+  }
+}
+
 }  // namespace

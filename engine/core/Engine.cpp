@@ -61,10 +61,21 @@ void Engine::FreeDestroyedNow() {
   while (!graveyard_.empty()) {
     // Only components made during the shutdown are listed; those of them that died go first.
     if (deadComponents_ > 0) CompactComponentLists();
+    FreeBuried();
+  }
+}
+
+void Engine::FreeBuried() {
+  if (!freeing_.empty()) {
+    // Called again while freeing (from a destructor): what it buried goes on its own.
     auto dead = std::move(graveyard_);
     graveyard_.clear();
     dead.clear();
+    return;
   }
+  // The graveyard's buffer and this one trade places, so neither is made anew for each root.
+  freeing_.swap(graveyard_);
+  freeing_.clear();
 }
 
 void Engine::RelistSurvivors() {
@@ -194,9 +205,7 @@ void Engine::FreeGraveyard() {
   // more objects, but be safe about it.
   while (somethingDied_ || !graveyard_.empty()) {
     CompactLists();
-    auto dead = std::move(graveyard_);
-    graveyard_.clear();
-    dead.clear();
+    FreeBuried();
   }
 }
 

@@ -289,6 +289,8 @@ class Engine {
   /// freed; components of objects that live on are listed again.
   void UnlistForShutdown();
   void FreeDestroyedNow();
+  /// Frees what is in the graveyard now (freeing may bury more: they wait for the next call).
+  void FreeBuried();
   void RelistSurvivors();
   /// On the engine's lists: always, but while a shutdown runs only if made since it began.
   bool Listed(const Component* c) const { return c->serial_ > unlistedUpTo_; }
@@ -311,7 +313,8 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;  // by slot index
   std::vector<GameObject*> creationOrder_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
-  std::vector<GameObject*> childStack_;  // DestroyRecursive's children, every level of the walk
+  std::vector<std::unique_ptr<GameObject>> freeing_;  // the graveyard being freed (FreeBuried)
+  std::vector<GameObject*> childStack_;               // DestroyRecursive's children, every level of the walk
   // Lists hold destroyed entries (marked dead) until the end of the frame, when CompactLists drops
   // them in one pass: destroying n objects costs O(n), and a frame where nothing died costs nothing.
   std::vector<Component*> components_;
