@@ -103,11 +103,6 @@ bool KeptThroughNoTurn(float value, float addedAfter) {
   const uint32_t v = Bits(value);
   return Finite(v) && !(Zero(v) && Bits(addedAfter) == kNegativeZero);
 }
-// A finite difference that, turned back by no angle, keeps its bits: not -0.
-bool KeptThroughNoTurnBack(float value) {
-  const uint32_t v = Bits(value);
-  return Finite(v) && v != kNegativeZero;
-}
 }  // namespace
 
 Vec3 GameObject::WorkOutPosition() const {
@@ -173,8 +168,7 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   const Vec3 d = p - localPosition_;
-  if (plain_ && (KeptThroughNoTurnBack(d.x) && KeptThroughNoTurnBack(d.y) && KeptThroughNoTurnBack(d.z)))
-    return d;
+  if (plain_ && KeptThroughNoTurnBack(d)) return d;
   Vec3 q = localRotation_.Inverse().Rotate(d);
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {div(q.x, localScale_.x), div(q.y, localScale_.y), div(q.z, localScale_.z)};

@@ -238,15 +238,18 @@ class GameObject {
            (std::bit_cast<uint32_t>(localPosition_.x) | std::bit_cast<uint32_t>(localPosition_.y) |
             std::bit_cast<uint32_t>(localPosition_.z)) == 0;
   }
-  /// A position that goes into a plain root at +0 and comes back out with all its bits: finite, and
-  /// no -0 (which would come back as +0).
-  static bool KeptThroughOrigin(Vec3 p) {
+  /// A finite difference without -0 keeps its bits turned back by no angle (see
+  /// InverseTransformPoint).
+  static bool KeptThroughNoTurnBack(Vec3 d) {
     auto kept = [](float v) {
       const uint32_t b = std::bit_cast<uint32_t>(v);
       return (b & 0x7f800000u) != 0x7f800000u && b != 0x80000000u;
     };
-    return kept(p.x) && kept(p.y) && kept(p.z);
+    return kept(d.x) && kept(d.y) && kept(d.z);
   }
+  /// A position that goes into a plain root at +0 and comes back out with all its bits: world - +0
+  /// is world, which keeps its bits turned back, and comes back as world + +0 (not so for -0).
+  static bool KeptThroughOrigin(Vec3 p) { return KeptThroughNoTurnBack(p); }
   /// SetPosition for any parent.
   void SetPositionThroughParent(Vec3 world);
 
