@@ -1,9 +1,12 @@
 #include "content/LevelFile.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
-#include <system_error>
 #include <vector>
 
 #include "content/JsonReader.h"
@@ -23,27 +26,43 @@ int LevelData::ColourGroups() const {
   return static_cast<int>(groups.size());
 }
 
+namespace {
+
+// The name of a level's file: level_001.json, ... level_1000.json.
+struct LevelFileName {
+  explicit LevelFileName(int buildIndex) { std::snprintf(text, sizeof text, "level_%03d.json", buildIndex); }
+  char text[32];
+};
+
+}  // namespace
+
 std::filesystem::path LevelPath(const std::filesystem::path& dataDir, int buildIndex) {
-  char name[32];
-  std::snprintf(name, sizeof name, "level_%03d.json", buildIndex);
-  return dataDir / "levels" / name;
+  return dataDir / "levels" / LevelFileName(buildIndex).text;
 }
 
 int CountLevelFiles(const std::filesystem::path& dataDir) {
-  // One listing of the folder rather than a look-up per file.
+  // One listing of the folder rather than a look-up per file, read as the system gives it: names
+  // only, no path put together or taken apart for each (at a few hundred files that was most of a
+  // start's count).
   std::vector<bool> present;
-  std::error_code ec;
   const std::filesystem::path folder = LevelPath(dataDir, 1).parent_path();
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code entryError;
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const char* name = entry->d_name;
     int n = 0;
-    if (std::sscanf(name.c_str(), "level_%d.json", &n) != 1 || n < 1 || n > 100000 ||
-        LevelPath(dataDir, n).filename() != name || !it->exists(entryError))
+    if (std::sscanf(name, "level_%d.json", &n) != 1 || n < 1 || n > 100000 ||
+        std::strcmp(LevelFileName(n).text, name) != 0)
+      continue;
+    // A link counts when what it names is there; anything else listed is there.
+    struct stat st {};
+    if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+        ::fstatat(::dirfd(listing), name, &st, 0) != 0)
       continue;
     if (present.size() <= static_cast<size_t>(n)) present.resize(static_cast<size_t>(n) + 1);
     present[static_cast<size_t>(n)] = true;
   }
+  ::closedir(listing);
   int n = 0;
   while (static_cast<size_t>(n + 1) < present.size() && present[static_cast<size_t>(n + 1)]) ++n;
   return n;

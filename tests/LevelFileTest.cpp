@@ -309,7 +309,7 @@ TEST(LevelFile, ALevelWrittenBackReadsTheSame) {
 TEST(LevelFile, LevelFilesCountFromTheFirstToTheFirstMissingNumber) {
   struct Case {
     const char* name;
-    std::vector<std::string> files;  // under levels/; a name ending in '/' is a folder
+    std::vector<std::string> files;  // under levels/; a name ending in '/' is a folder, "a>b" a link a to b
     int count;
   };
   const Case cases[] = {
@@ -321,6 +321,8 @@ TEST(LevelFile, LevelFilesCountFromTheFirstToTheFirstMissingNumber) {
        {"level_001.json", "level_02.json", "level_0002.json", "level_002.json.bak", "Level_002.json"},
        1},
       {"a folder under a level's name counts as it did", {"level_001.json", "level_002.json/"}, 2},
+      {"a link to a file counts", {"level_001.json", "other.json", "level_002.json>other.json"}, 2},
+      {"a link to nothing does not", {"level_001.json", "level_002.json>gone.json", "level_003.json"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -329,6 +331,8 @@ TEST(LevelFile, LevelFilesCountFromTheFirstToTheFirstMissingNumber) {
     for (const std::string& f : c.files) {
       if (f.ends_with('/'))
         std::filesystem::create_directories(dir.path() / "levels" / f);
+      else if (const size_t arrow = f.find('>'); arrow != std::string::npos)
+        std::filesystem::create_symlink(f.substr(arrow + 1), dir.path() / "levels" / f.substr(0, arrow));
       else
         std::ofstream(dir.path() / "levels" / f) << "{}";
     }
