@@ -35,7 +35,7 @@ struct AnimClip {
   float restsFrom = std::numeric_limits<float>::infinity();
 };
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
   /// Playback speed; 0 freezes the clip where it is.
   float speed = 1;

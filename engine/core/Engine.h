@@ -21,7 +21,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -278,7 +280,10 @@ class Engine {
   static inline std::atomic<size_t> nextModuleSlot_{0};
   template <class T>
   static bool IsA(const Component* c) {
-    return dynamic_cast<const T*>(c) != nullptr;
+    if constexpr (std::is_final_v<T>)
+      return HasExactType<T>(*c);  // nothing derives from T (see GameObject::GetComponent)
+    else
+      return dynamic_cast<const T*>(c) != nullptr;
   }
   TypeList& TypeListOf(std::type_index type, bool (*matches)(const Component*)) const;
   /// Drops destroyed components and objects from every list (only after something died).

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -305,10 +306,23 @@ T* GameObject::AddComponent(Args&&... args) {
   return raw;
 }
 
+/// Whether `c`'s own type is T (asked where the component's class is complete).
+template <class T, class C>
+bool HasExactType(const C& c) {
+  return typeid(c) == typeid(T);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
-  for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  for (const auto& c : components_) {
+    if constexpr (std::is_final_v<T>) {
+      // Nothing derives from T: a component is a T exactly when its own type is T, which is much
+      // cheaper to ask than a cast that fails (the UI's hit test asks it of every object).
+      if (HasExactType<T>(*c)) return static_cast<T*>(c.get());
+    } else if (auto* t = dynamic_cast<T*>(c.get())) {
+      return t;
+    }
+  }
   return nullptr;
 }
 

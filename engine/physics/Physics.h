@@ -15,7 +15,7 @@ namespace eng {
 class Physics;
 class Camera;
 
-class Collider : public Component {
+class Collider final : public Component {
  public:
   explicit Collider(ShapeDef shape = {}, bool isTrigger = false) : shape_(shape), isTrigger_(isTrigger) {}
   ~Collider() override;

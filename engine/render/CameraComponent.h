@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   /// Half the view height in world units.
   float orthographicSize = 10;

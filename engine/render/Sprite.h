@@ -73,7 +73,7 @@ class SpriteLibrary {
 
 /// Draws a sprite at its object's transform, ordered by sortingOrder (equal orders keep the
 /// order in which renderers were created).
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
   SpriteRenderer();
   const Sprite* sprite = nullptr;

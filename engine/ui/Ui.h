@@ -31,7 +31,7 @@ inline constexpr float kCanvasHeight = 1920;
 /// Placement relative to the parent's rectangle: anchors (0..1, from the top-left) pick a point
 /// or a stretch of the parent; the pivot (0..1) is the point of this rectangle that sits at
 /// anchoredPosition from the anchor; sizeDelta is the size (added to the stretch when stretched).
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -50,7 +50,7 @@ class RectTransform : public Component {
 };
 
 /// A picture; with fillAmount < 1 only the left part is drawn (a bar).
-class UiImage : public Component {
+class UiImage final : public Component {
  public:
   const Sprite* sprite = nullptr;
   Color color{};
@@ -59,7 +59,7 @@ class UiImage : public Component {
   bool preserveAspect = false;
 };
 
-class UiLabel : public Component {
+class UiLabel final : public Component {
  public:
   std::string text;
   float fontSize = 48;  // canvas pixels
@@ -73,7 +73,7 @@ class UiLabel : public Component {
 };
 
 /// Opacity for a whole branch; a group with blocksRaycasts false lets taps through.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1;
   bool interactable = true;
@@ -94,7 +94,7 @@ class UiButton : public Component {
 /// A one-line text field: a tap focuses it, typing goes in through the platform's text input,
 /// Backspace deletes, Enter submits and ends editing, Esc or a tap elsewhere ends editing. While focused the
 /// render system draws a caret after the text: shown for caretBlinkRate seconds, hidden as long, and so on.
-class UiInputField : public Component {
+class UiInputField final : public Component {
  public:
   std::string text;
   size_t characterLimit = 24;  // in characters (UTF-8 sequences), 0 = no limit
@@ -129,7 +129,7 @@ class UiInputField : public Component {
 };
 
 /// Root of an interface tree. Canvases draw in sortingOrder.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   int sortingOrder = 0;
 };
