@@ -6,7 +6,8 @@
 //
 // Rows:
 //   headless bot runs: simulated seconds per wall second of whole runs (boot scene, loading screen,
-//     play to the win) on every shipped level: the slowest level and the median over levels;
+//     play to the win) on every shipped level: the slowest level and the median over levels (a
+//     level's figure is the median of its runs, taken in passes over all the levels);
 //   one mid-play frame of the busiest level: p50 and p99 over consecutive frames (the bot taps);
 //     the same with 2x and 4x the level's components added as idle ones (cost must not follow them);
 //   bigger boards: the bot run and the mid-play frame on generated levels of 60 and 120 snakes (when
@@ -588,12 +589,17 @@ int main(int argc, char** argv) {
   };
   if (want("bot")) {
     std::fprintf(stderr, "headless bot runs...\n");
+    // The runs of a level are spread over the section, one pass over all the levels per run, so
+    // that a moment of the machine's own slowness lands in one run of a level, not all of them.
+    const int levels = content::CountLevelFiles(SNAKEBELT_DATA_DIR);
+    std::vector<std::vector<double>> speeds(static_cast<size_t>(levels));
+    for (int r = 0; r < runs; ++r)
+      for (int level = 1; level <= levels; ++level)
+        speeds[static_cast<size_t>(level - 1)].push_back(BotRun(level));
     std::vector<double> perLevel;
     double busiestSpeed = 0;
-    for (int level = 1; level <= content::CountLevelFiles(SNAKEBELT_DATA_DIR); ++level) {
-      std::vector<double> speeds;
-      for (int r = 0; r < runs; ++r) speeds.push_back(BotRun(level));
-      perLevel.push_back(Median(speeds));
+    for (int level = 1; level <= levels; ++level) {
+      perLevel.push_back(Median(speeds[static_cast<size_t>(level - 1)]));
       std::fprintf(stderr, "  level %d: %.0fx\n", level, perLevel.back());
       if (level == busiest) busiestSpeed = perLevel.back();
     }
@@ -622,17 +628,21 @@ int main(int argc, char** argv) {
     const fs::path dir = fs::temp_directory_path() / ("snakebelt-bench-big-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::fprintf(stderr, "bigger boards...\n");
+    // Both levels made first, then their runs in turn (as the shipped levels' runs are spread).
+    std::vector<std::pair<int, fs::path>> generated;
     for (int n : {60, 120}) {
       std::string why;
-      if (auto file = GeneratedLevel(n, dir, &why)) {
-        std::vector<double> speeds;
-        for (int r = 0; r < runs; ++r) speeds.push_back(BotRunFile(*file));
-        AddRow("headless bot run, sim/wall, generated " + std::to_string(n) + "-snake level", Median(speeds),
-               1000, "%.0fx", true);
-      } else {
+      if (auto file = GeneratedLevel(n, dir, &why))
+        generated.emplace_back(n, *file);
+      else
         AddNote("headless bot run, generated " + std::to_string(n) + "-snake level", "not measured: " + why);
-      }
     }
+    std::vector<std::vector<double>> speeds(generated.size());
+    for (int r = 0; r < runs; ++r)
+      for (size_t g = 0; g < generated.size(); ++g) speeds[g].push_back(BotRunFile(generated[g].second));
+    for (size_t g = 0; g < generated.size(); ++g)
+      AddRow("headless bot run, sim/wall, generated " + std::to_string(generated[g].first) + "-snake level",
+             Median(speeds[g]), 1000, "%.0fx", true);
     // Rounds of one run at each size, so that the machine's changing load falls on every size
     // alike; a growth is the median over the rounds of each round's ratio to its 1x run.
     const std::vector<int> stacks = {1, 2, 4};
