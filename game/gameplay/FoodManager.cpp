@@ -52,35 +52,53 @@ void FoodManager::LoadPosFl(const std::vector<eng::Vec3>* path) {
   indexPos = 0;
 }
 
-void FoodManager::StepOnBelt(float fixedDt) {
-  if (!posFl || posFl->empty()) return;
-  const std::vector<eng::Vec3>& path = *posFl;
-  if (indexPos < 0) indexPos = 0;
-  if (static_cast<size_t>(indexPos) >= path.size()) indexPos = static_cast<int>(path.size()) - 1;
+namespace {
 
-  eng::GameObject* obj = gameObject();
+// One food's step on the belt, written out in the belt's loop: a call for each food kept one food's
+// sums from overlapping the next one's.
+[[gnu::always_inline]] inline void StepFood(FoodManager& f, float fixedDt) {
+  if (!f.posFl || f.posFl->empty()) return;
+  const std::vector<eng::Vec3>& path = *f.posFl;
+  if (f.indexPos < 0) f.indexPos = 0;
+  if (static_cast<size_t>(f.indexPos) >= path.size()) f.indexPos = static_cast<int>(path.size()) - 1;
+
+  eng::GameObject* obj = f.gameObject();
   const eng::Vec3 pos = obj->Position();
-  const eng::Vec3 target = path[static_cast<size_t>(indexPos)];
+  const eng::Vec3 target = path[static_cast<size_t>(f.indexPos)];
   // The way to the next point and its length, worked out once for the arrival test and the step
   // (the same sums as eng::Distance and eng::MoveTowards: a negated difference squares alike).
   const eng::Vec3 way = target - pos;
   const float left = way.Length();
   if (left <= kArriveDistance) {
-    ++indexPos;
-    if (static_cast<size_t>(indexPos) >= path.size()) {
+    ++f.indexPos;
+    if (static_cast<size_t>(f.indexPos) >= path.size()) {
       // The end of the belt: this food waits here, and the whole belt stops with it.
       obj->SetPosition(path.back());
-      if (LevelManager* lm = levelManager ? levelManager : LevelManager::Of(GetEngine()))
+      if (LevelManager* lm = f.levelManager ? f.levelManager : LevelManager::Of(f.GetEngine()))
         lm->OnOffFoodMove(false);
-      doneMove = true;
+      f.doneMove = true;
     }
     return;
   }
-  GameManager* gm = gameManager ? gameManager : GameManager::Of(GetEngine());
+  GameManager* gm = f.gameManager ? f.gameManager : GameManager::Of(f.GetEngine());
   float pause = gm ? gm->speedPauseGame : 1.0f;
-  const Tuning& tune = tuning ? *tuning : TuningOf(GetEngine());
+  const Tuning& tune = f.tuning ? *f.tuning : TuningOf(f.GetEngine());
   const float step = tune.foodSpeed * fixedDt * pause;
   obj->SetPosition(left <= step || left == 0.0f ? target : pos + way / left * step);
+}
+
+}  // namespace
+
+void FoodManager::StepOnBelt(float fixedDt) {
+  StepFood(*this, fixedDt);
+}
+
+void FoodManager::StepBelt(const std::vector<FoodManager*>& foods, const bool& moving, float fixedDt) {
+  for (size_t i = 0; i < foods.size() && moving; ++i) {
+    FoodManager* food = foods[i];
+    if (!food || food->moveSnake || food->doneMove) continue;
+    StepFood(*food, fixedDt);
+  }
 }
 
 }  // namespace game

@@ -44,6 +44,9 @@ class FoodManager : public eng::Component {
   void LoadPosFl(const std::vector<eng::Vec3>* path);
   /// One fixed step along the belt (called by the board for each riding food, front first).
   void StepOnBelt(float fixedDt);
+  /// One fixed step of the whole belt: each food that rides it steps, front first, for as long as
+  /// `moving` holds (the first food to reach the end stops the belt, and those behind it wait).
+  static void StepBelt(const std::vector<FoodManager*>& foods, const bool& moving, float fixedDt);
 };
 
 /// A planned food: the food plan's entries carry only a colour.

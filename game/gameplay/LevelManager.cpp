@@ -373,11 +373,7 @@ void LevelManager::OnOffFoodMove(bool move) {
 void LevelManager::FixedUpdate() {
   if (listFood.empty() || !onMoveBangChuyen_Food) return;
   // Front first: the moment one food reaches the end the belt stops and the foods behind wait.
-  for (size_t i = 0; i < listFood.size() && onMoveBangChuyen_Food; ++i) {
-    FoodManager* food = listFood[i];
-    if (!food || food->moveSnake || food->doneMove) continue;
-    food->StepOnBelt(eng::Engine::kFixedStep);
-  }
+  FoodManager::StepBelt(listFood, onMoveBangChuyen_Food, eng::Engine::kFixedStep);
 }
 
 void LevelManager::LoadDataFoodNew() {
