@@ -42,7 +42,7 @@ class FoodManager : public eng::Component {
   void ShowColor();
   void MoveToSnake(eng::Vec3 position);
   void LoadPosFl(const std::vector<eng::Vec3>* path);
-  /// One fixed step along the belt (called by the board for each riding food, front first).
+  /// One fixed step of this food along the belt (StepBelt takes it for each riding food).
   void StepOnBelt(float fixedDt);
   /// One fixed step of the whole belt: each food that rides it steps, front first, for as long as
   /// `moving` holds (the first food to reach the end stops the belt, and those behind it wait).
